@@ -1,0 +1,125 @@
+// The broker's frame: construction, destruction, its interface map, type information and
+// identification. Its IThermoBroker methods live in the files named after what they do.
+#include "ThermoBroker.h"
+
+#include "BrokerApp.h"
+#include "Bstr.h"
+#include "ComBoundary.h"
+#include "ComPtr.h"
+#include "DefaultThermoSystem.h"
+#include "RefCount.h"
+
+namespace {
+
+constexpr WORD kTypeLibraryLcid = 9;
+
+// A new BSTR copy of narrow text for an out argument.
+HRESULT copyToBstr(const CString& text, BSTR* out) noexcept
+{
+    if (!out) return E_INVALIDARG;
+    Bstr copy = Bstr::fromAnsi(text);
+    if (!copy.valid()) return E_OUTOFMEMORY;
+    *out = copy.detach();
+    return S_OK;
+}
+
+HRESULT loadTypeInfo(REFGUID libid, WORD major, WORD minor, REFIID iid, ITypeInfo** info) noexcept
+{
+    ComPtr<ITypeLib> library;
+    HRESULT hr = LoadRegTypeLib(libid, major, minor, kTypeLibraryLcid, library.put());
+    if (SUCCEEDED(hr)) hr = library->GetTypeInfoOfGuid(iid, info);
+    return hr;
+}
+
+}  // namespace
+
+CThermoBroker::CThermoBroker() noexcept : m_clsidPropertyServer(CLSID_DefaultThermoSystem)
+{
+    theApp.Lock();
+}
+
+CThermoBroker::~CThermoBroker()
+{
+    if (m_pTypeInfo) m_pTypeInfo->Release();
+    if (m_pTemplateTypeInfo) m_pTemplateTypeInfo->Release();
+    m_pTypeInfo = m_pTemplateTypeInfo = nullptr;
+    if (m_dwPackageCookie != 0 && g_pGlobalInterfaceTable)
+        g_pGlobalInterfaceTable->RevokeInterfaceFromGlobal(m_dwPackageCookie);
+    if (m_pThermoSystem) m_pThermoSystem->Release();
+    m_pThermoSystem = nullptr;
+    theApp.Unlock();
+}
+
+HRESULT CThermoBroker::LoadTypeInfo() noexcept
+{
+    HRESULT hr = loadTypeInfo(LIBID_ThermoBroker, 11, 1, IID_IThermoBroker, &m_pTypeInfo);
+    if (SUCCEEDED(hr))
+        hr = loadTypeInfo(LIBID_CapeOpen, 0, 93, IID_ICapeThermoMaterialTemplate,
+                          &m_pTemplateTypeInfo);
+    if (FAILED(hr)) {
+        if (m_pTypeInfo) m_pTypeInfo->Release();
+        if (m_pTemplateTypeInfo) m_pTemplateTypeInfo->Release();
+        m_pTypeInfo = m_pTemplateTypeInfo = nullptr;
+    }
+    return hr;
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::QueryInterface(REFIID iid, void** ppv)
+{
+    if (!ppv) return E_INVALIDARG;
+    *ppv = nullptr;
+    IUnknown* handedOut = nullptr;
+    if (IsEqualIID(iid, IID_IUnknown))
+        handedOut = static_cast<PrimaryUnknown*>(this);
+    else if (IsEqualIID(iid, IID_ICapeThermoMaterialTemplate))
+        handedOut = static_cast<ICapeThermoMaterialTemplate*>(this);
+    else if (IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, IID_IThermoBroker))
+        handedOut = static_cast<IThermoBroker*>(this);
+    else if (IsEqualIID(iid, IID_ICapeIdentification))
+        handedOut = static_cast<ICapeIdentification*>(this);
+    else
+        return E_NOINTERFACE;  // material objects from the broker come with the template
+    *ppv = handedOut;
+    handedOut->AddRef();
+    return S_OK;
+}
+
+ULONG STDMETHODCALLTYPE CThermoBroker::AddRef() { return sharedAddRef(m_cRef); }
+
+ULONG STDMETHODCALLTYPE CThermoBroker::Release()
+{
+    const LONG count = --m_cRef;
+    if (count == 0) delete this;
+    return static_cast<ULONG>(count);
+}
+
+DispatchTarget CThermoBroker::dispatchTarget(IThermoBroker*) noexcept
+{
+    return {m_pTypeInfo, static_cast<IThermoBroker*>(this)};
+}
+
+DispatchTarget CThermoBroker::dispatchTarget(ICapeThermoMaterialTemplate*) noexcept
+{
+    return {m_pTemplateTypeInfo, static_cast<ICapeThermoMaterialTemplate*>(this)};
+}
+
+// No type information of ours describes ICapeIdentification: its rows describe and dispatch to
+// the broker's primary interface, so a late-bound caller sees IThermoBroker's members there.
+DispatchTarget CThermoBroker::dispatchTarget(ICapeIdentification*) noexcept
+{
+    return dispatchTarget(static_cast<IThermoBroker*>(this));
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::get_ComponentName(BSTR* name)
+{
+    return comBoundary([&] { return copyToBstr(m_strPackageName, name); });
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::put_ComponentName(BSTR) { return E_NOTIMPL; }
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::get_ComponentDescription(BSTR* desc)
+{
+    return comBoundary([&] { return copyToBstr(m_strPackageDescription, desc); });
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::put_ComponentDescription(BSTR) { return E_NOTIMPL; }

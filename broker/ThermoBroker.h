@@ -1,0 +1,96 @@
+// The broker: the module's one creatable object. Hosts configure it through IThermoBroker,
+// identify it through ICapeIdentification and obtain material objects from its template.
+#pragma once
+#include <windows.h>
+
+#include "CapeOpen_h.h"
+#include "ThermoBroker_h.h"
+
+#include "CString.h"
+#include "CStringArray.h"
+#include "DispatchRows.h"
+#include "PrimaryUnknown.h"
+
+class CThermoBroker final : public PrimaryUnknown,
+                            public DispatchRows<CThermoBroker, ICapeThermoMaterialTemplate>,
+                            public DispatchRows<CThermoBroker, ICapeIdentification>,
+                            public DispatchRows<CThermoBroker, IThermoBroker> {
+public:
+    CThermoBroker() noexcept;
+    CThermoBroker(const CThermoBroker&) = delete;
+    CThermoBroker& operator=(const CThermoBroker&) = delete;
+
+    // For owners of a broker that was never handed out (the factory on a failed creation).
+    struct Destroyer {
+        void operator()(CThermoBroker* broker) const noexcept { delete broker; }
+    };
+
+    // Loads the type information of IThermoBroker and of the material template from the
+    // registered libraries; no file fallback. Called once, before the broker is handed out.
+    HRESULT LoadTypeInfo() noexcept;
+
+    // IUnknown, shared by every table.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    // Which type information each table's IDispatch rows use.
+    DispatchTarget dispatchTarget(IThermoBroker*) noexcept;
+    DispatchTarget dispatchTarget(ICapeThermoMaterialTemplate*) noexcept;
+    DispatchTarget dispatchTarget(ICapeIdentification*) noexcept;
+
+    // ICapeThermoMaterialTemplate
+    HRESULT STDMETHODCALLTYPE CreateMaterialObject(IDispatch** materialObject) override;
+    HRESULT STDMETHODCALLTYPE SetProp(BSTR property, VARIANT values) override;
+
+    // ICapeIdentification
+    HRESULT STDMETHODCALLTYPE get_ComponentName(BSTR* name) override;
+    HRESULT STDMETHODCALLTYPE put_ComponentName(BSTR name) override;
+    HRESULT STDMETHODCALLTYPE get_ComponentDescription(BSTR* desc) override;
+    HRESULT STDMETHODCALLTYPE put_ComponentDescription(BSTR desc) override;
+
+    // IThermoBroker, in slot order.
+    HRESULT STDMETHODCALLTYPE GetPackageList(VARIANT* packageNames) override;
+    HRESULT STDMETHODCALLTYPE GetPropertyPackage(IDispatch** propertyPackage) override;
+    HRESULT STDMETHODCALLTYPE GetPackageName(BSTR* name) override;
+    HRESULT STDMETHODCALLTYPE GetPackageDescription(BSTR* description) override;
+    HRESULT STDMETHODCALLTYPE GetPropertyPackageName(BSTR* name) override;
+    HRESULT STDMETHODCALLTYPE GetComponentIds(VARIANT* componentIds) override;
+    HRESULT STDMETHODCALLTYPE GetComponentCount(LONG* count) override;
+    HRESULT STDMETHODCALLTYPE GetPhaseIds(VARIANT* phaseIds) override;
+    HRESULT STDMETHODCALLTYPE GetAuxiliaryIds(VARIANT* auxiliaryIds) override;
+    HRESULT STDMETHODCALLTYPE SetPackageName(BSTR name) override;
+    HRESULT STDMETHODCALLTYPE SetPackageDescription(BSTR description) override;
+    HRESULT STDMETHODCALLTYPE SetPropertyPackageName(BSTR name) override;
+    HRESULT STDMETHODCALLTYPE SetComponentIds(VARIANT componentIds) override;
+    HRESULT STDMETHODCALLTYPE SetPhaseIds(VARIANT phaseIds) override;
+    HRESULT STDMETHODCALLTYPE SetAuxiliaryIds(VARIANT auxiliaryIds) override;
+    HRESULT STDMETHODCALLTYPE SavePackage(BSTR name) override;
+    HRESULT STDMETHODCALLTYPE LoadPackage(BSTR name) override;
+    HRESULT STDMETHODCALLTYPE DeletePackage(BSTR name) override;
+    HRESULT STDMETHODCALLTYPE GetPropertyServer(BSTR* progId) override;
+    HRESULT STDMETHODCALLTYPE SetPropertyServer(BSTR progId) override;
+
+private:
+    ~CThermoBroker();
+
+    LONG m_cRef = 0;
+    ITypeInfo* m_pTypeInfo = nullptr;
+    ITypeInfo* m_pTemplateTypeInfo = nullptr;
+    CString m_strPackageName;
+    CString m_strPackageDescription;
+    CString m_strPropertyPackage;
+    CStringArray m_arrComponentIds;
+    CStringArray m_arrPhaseIds;
+    CStringArray m_arrAuxiliaryIds;
+    LONG m_nFileComponentCount = 0;
+    CLSID m_clsidPropertyServer;
+    BOOL m_bStandAlone = FALSE;
+    IDispatch* m_pThermoSystem = nullptr;
+    IDispatch* m_pPackageScratch = nullptr;
+    DWORD m_dwPackageCookie = 0;
+    CString m_strInstallDir;
+};
+
+// Process-wide Global Interface Table: created by the first package resolution, never released.
+extern IGlobalInterfaceTable* g_pGlobalInterfaceTable;

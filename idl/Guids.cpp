@@ -1,0 +1,6 @@
+// Defines, once for the whole program, every GUID declared by the generated headers.
+#include <initguid.h>
+
+#include "CapeOpen_h.h"
+#include "DefaultThermoSystem.h"
+#include "ThermoBroker_h.h"

@@ -1,0 +1,210 @@
+// The built type library files describe the interfaces exactly as hosts and packages expect:
+// library versions, and for every member its vtable slot, DISPID, kind, and parameters.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CapeOpen_h.h"
+#include "ComTestEnv.h"
+#include "ThermoBroker_h.h"
+
+namespace {
+
+// One member: name, kind, DISPID, vtable slot and its parameters, each written as direction
+// ('i' in, 'o' in/out, 'r' out-retval) and type ('B' BSTR, 'b' BSTR*, 'V' VARIANT, 'v' VARIANT*,
+// 'D' IDispatch*, 'd' IDispatch**, 'l' long*), separated by blanks.
+struct Member {
+    const char* name;
+    INVOKEKIND kind;
+    DISPID id;
+    int slot;
+    const char* params;
+};
+
+constexpr INVOKEKIND M = INVOKE_FUNC, G = INVOKE_PROPERTYGET, P = INVOKE_PROPERTYPUT;
+
+const Member kIdentification[] = {
+    {"ComponentName", G, 1, 7, "rb"}, {"ComponentName", P, 1, 8, "iB"},
+    {"ComponentDescription", G, 2, 9, "rb"}, {"ComponentDescription", P, 2, 10, "iB"},
+};
+const Member kTemplate[] = {
+    {"CreateMaterialObject", M, 1, 7, "rd"}, {"SetProp", M, 2, 8, "iB iV"},
+};
+const Member kMaterialObject[] = {
+    {"ComponentIds", G, 1, 7, "rv"}, {"PhaseIds", G, 2, 8, "rv"},
+    {"GetUniversalConstant", M, 3, 9, "iV rv"}, {"GetComponentConstant", M, 4, 10, "iV iV rv"},
+    {"CalcProp", M, 5, 11, "iV iV iB"}, {"GetProp", M, 6, 12, "iB iB iV iB iB rv"},
+    {"SetProp", M, 7, 13, "iB iB iV iB iB iV"}, {"CalcEquilibrium", M, 8, 14, "iB iV"},
+    {"SetIndependentVar", M, 9, 15, "iV iV"}, {"GetIndependentVar", M, 10, 16, "iV rv"},
+    {"PropCheck", M, 11, 17, "iV rv"}, {"AvailableProps", M, 12, 18, "rv"},
+    {"RemoveResults", M, 13, 19, "iV"}, {"CreateMaterialObject", M, 14, 20, "rd"},
+    {"Duplicate", M, 15, 21, "rd"}, {"ValidityCheck", M, 16, 22, "iV rv"},
+    {"GetPropList", M, 17, 23, "rv"}, {"GetNumComponents", M, 18, 24, "rl"},
+};
+const Member kThermoSystem[] = {
+    {"GetPropertyPackages", M, 1, 7, "rv"}, {"ResolvePropertyPackage", M, 2, 8, "iB rd"},
+};
+const Member kPropertyPackage[] = {
+    {"GetPhaseList", M, 1, 7, "rv"},
+    {"GetComponentList", M, 2, 8, "ov ov ov ov ov ov"},
+    {"GetUniversalConstant", M, 3, 9, "iD iV rv"},
+    {"GetComponentConstant", M, 4, 10, "iD iV rv"},
+    {"CalcProp", M, 5, 11, "iD iV iV iB"},
+    {"CalcEquilibrium", M, 6, 12, "iD iB iV"},
+    {"PropCheck", M, 7, 13, "iD iV rv"},
+    {"ValidityCheck", M, 8, 14, "iD iV rv"},
+    {"GetPropList", M, 9, 15, "rv"},
+};
+const Member kThermoBroker[] = {
+    {"GetPackageList", M, 1, 7, "rv"}, {"GetPropertyPackage", M, 2, 8, "rd"},
+    {"GetPackageName", M, 3, 9, "rb"}, {"GetPackageDescription", M, 4, 10, "rb"},
+    {"GetPropertyPackageName", M, 5, 11, "rb"}, {"GetComponentIds", M, 6, 12, "rv"},
+    {"GetComponentCount", M, 7, 13, "rl"}, {"GetPhaseIds", M, 8, 14, "rv"},
+    {"GetAuxiliaryIds", M, 9, 15, "rv"}, {"SetPackageName", M, 10, 16, "iB"},
+    {"SetPackageDescription", M, 11, 17, "iB"}, {"SetPropertyPackageName", M, 12, 18, "iB"},
+    {"SetComponentIds", M, 13, 19, "iV"}, {"SetPhaseIds", M, 14, 20, "iV"},
+    {"SetAuxiliaryIds", M, 15, 21, "iV"}, {"SavePackage", M, 16, 22, "iB"},
+    {"LoadPackage", M, 17, 23, "iB"}, {"DeletePackage", M, 18, 24, "iB"},
+    {"GetPropertyServer", M, 19, 25, "rb"}, {"SetPropertyServer", M, 20, 26, "iB"},
+};
+
+std::string narrow(const wchar_t* text)
+{
+    std::string result;
+    for (; text && *text; ++text) result += static_cast<char>(*text);
+    return result;
+}
+
+char typeCode(const TYPEDESC& type)
+{
+    const bool pointer = type.vt == VT_PTR;
+    const VARTYPE vt = pointer ? type.lptdesc->vt : type.vt;
+    switch (vt) {
+    case VT_BSTR: return pointer ? 'b' : 'B';
+    case VT_VARIANT: return pointer ? 'v' : 'V';
+    case VT_DISPATCH: return pointer ? 'd' : 'D';
+    case VT_I4: return pointer ? 'l' : '?';
+    default: return '?';
+    }
+}
+
+char directionCode(USHORT flags)
+{
+    if (flags & PARAMFLAG_FRETVAL) return 'r';
+    if ((flags & PARAMFLAG_FIN) && (flags & PARAMFLAG_FOUT)) return 'o';
+    return (flags & PARAMFLAG_FIN) || flags == 0 ? 'i' : '?';
+}
+
+std::string describe(const FUNCDESC& f)
+{
+    std::string params;
+    for (SHORT i = 0; i < f.cParams; ++i) {
+        if (i) params += ' ';
+        params += directionCode(f.lprgelemdescParam[i].paramdesc.wParamFlags);
+        params += typeCode(f.lprgelemdescParam[i].tdesc);
+    }
+    return params;
+}
+
+ComPtr<ITypeLib> loadFile(const std::wstring& path)
+{
+    ComPtr<ITypeLib> library;
+    EXPECT_EQ(S_OK, LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.put()));
+    return library;
+}
+
+void expectVersion(ITypeLib* library, REFGUID libid, WORD major, WORD minor)
+{
+    TLIBATTR* attr = nullptr;
+    ASSERT_EQ(S_OK, library->GetLibAttr(&attr));
+    EXPECT_TRUE(IsEqualGUID(libid, attr->guid));
+    EXPECT_EQ(major, attr->wMajorVerNum);
+    EXPECT_EQ(minor, attr->wMinorVerNum);
+    library->ReleaseTLibAttr(attr);
+}
+
+// Checks the vtable side of a dual interface against the table, member by member.
+template <size_t N>
+void expectInterface(ITypeLib* library, REFIID iid, const Member (&members)[N])
+{
+    ComPtr<ITypeInfo> dispatchInfo, vtableInfo;
+    ASSERT_EQ(S_OK, library->GetTypeInfoOfGuid(iid, dispatchInfo.put()));
+    TYPEATTR* attr = nullptr;
+    ASSERT_EQ(S_OK, dispatchInfo->GetTypeAttr(&attr));
+    const bool dual = attr->wTypeFlags & TYPEFLAG_FDUAL;
+    dispatchInfo->ReleaseTypeAttr(attr);
+    ASSERT_TRUE(dual);
+    HREFTYPE vtableRef = 0;
+    ASSERT_EQ(S_OK, dispatchInfo->GetRefTypeOfImplType(-1, &vtableRef));
+    ASSERT_EQ(S_OK, dispatchInfo->GetRefTypeInfo(vtableRef, vtableInfo.put()));
+
+    ASSERT_EQ(S_OK, vtableInfo->GetTypeAttr(&attr));
+    const UINT functionCount = attr->cFuncs;
+    vtableInfo->ReleaseTypeAttr(attr);
+    ASSERT_EQ(N, functionCount) << "own members only, after IDispatch";
+
+    for (UINT i = 0; i < functionCount; ++i) {
+        const Member& m = members[i];
+        SCOPED_TRACE(m.name);
+        FUNCDESC* f = nullptr;
+        ASSERT_EQ(S_OK, vtableInfo->GetFuncDesc(i, &f));
+        BSTR name = nullptr;
+        UINT found = 0;
+        vtableInfo->GetNames(f->memid, &name, 1, &found);
+        EXPECT_EQ(m.name, narrow(name));
+        SysFreeString(name);
+        EXPECT_EQ(m.kind, f->invkind);
+        EXPECT_EQ(m.id, f->memid);
+        EXPECT_EQ(m.slot, static_cast<int>(f->oVft / sizeof(void*)));
+        EXPECT_EQ(VT_HRESULT, f->elemdescFunc.tdesc.vt);
+        EXPECT_EQ(m.params, describe(*f));
+        vtableInfo->ReleaseFuncDesc(f);
+    }
+}
+
+TEST(TypeLibraries, CapeOpenLibraryMatchesThePublishedInterfaces)
+{
+    ComPtr<ITypeLib> library = loadFile(testenv::capeOpenTlbPath());
+    ASSERT_TRUE(library);
+    expectVersion(library.get(), LIBID_CapeOpen, 0, 93);
+    expectInterface(library.get(), IID_ICapeIdentification, kIdentification);
+    expectInterface(library.get(), IID_ICapeThermoMaterialTemplate, kTemplate);
+    expectInterface(library.get(), IID_ICapeThermoMaterialObject, kMaterialObject);
+    expectInterface(library.get(), IID_ICapeThermoSystem, kThermoSystem);
+    expectInterface(library.get(), IID_ICapeThermoPropertyPackage, kPropertyPackage);
+}
+
+TEST(TypeLibraries, BrokerLibraryDescribesIThermoBrokerInSlotOrder)
+{
+    ComPtr<ITypeLib> library = loadFile(testenv::thermoBrokerTlbPath());
+    ASSERT_TRUE(library);
+    expectVersion(library.get(), LIBID_ThermoBroker, 11, 1);
+    expectInterface(library.get(), IID_IThermoBroker, kThermoBroker);
+
+    ComPtr<ITypeInfo> coclass;
+    EXPECT_EQ(S_OK, library->GetTypeInfoOfGuid(CLSID_ThermoBroker, coclass.put()));
+}
+
+// Registered, the libraries are found by LIBID and version with LCID 9, as the objects load them.
+TEST(TypeLibraries, RegisteredLibrariesLoadByVersion)
+{
+    ASSERT_EQ(S_OK, testenv::registerBothTypeLibraries());
+    const struct {
+        const char* label;
+        const GUID* libid;
+        WORD major, minor;
+        HRESULT expected;
+    } rows[] = {
+        {"broker 11.1", &LIBID_ThermoBroker, 11, 1, S_OK},
+        {"CAPE-OPEN 0.93", &LIBID_CapeOpen, 0, 93, S_OK},
+        {"broker 12.0 is not registered", &LIBID_ThermoBroker, 12, 0, TYPE_E_LIBNOTREGISTERED},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        ComPtr<ITypeLib> library;
+        EXPECT_EQ(row.expected, LoadRegTypeLib(*row.libid, row.major, row.minor, 9, library.put()));
+    }
+}
+
+}  // namespace

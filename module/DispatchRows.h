@@ -1,0 +1,51 @@
+// The four IDispatch rows of a dual interface table, served by the OLE Automation dispatcher
+// over type information the owning object loaded once. Each interface of an object derives
+// from its own DispatchRows<Owner, Interface>, so every table answers with the type information
+// chosen for it by Owner::dispatchTarget(Interface*).
+#pragma once
+#include <windows.h>
+#include <oleauto.h>
+
+// What a table's rows dispatch on: the type information, and the interface pointer that
+// type information describes (Invoke never calls through a table it does not describe).
+struct DispatchTarget {
+    ITypeInfo* typeInfo;
+    IDispatch* described;
+};
+
+template <class Owner, class Interface>
+class DispatchRows : public Interface {
+public:
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
+    {
+        *count = target().typeInfo ? 1 : 0;
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** typeInfo) override
+    {
+        if (index != 0) return DISP_E_BADINDEX;
+        ITypeInfo* info = target().typeInfo;
+        if (info) info->AddRef();
+        *typeInfo = info;
+        return info ? S_OK : E_UNEXPECTED;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
+                                            DISPID* dispIds) override
+    {
+        return DispGetIDsOfNames(target().typeInfo, names, count, dispIds);
+    }
+
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID dispId, REFIID, LCID, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO* excepInfo,
+                                     UINT* argErr) override
+    {
+        const DispatchTarget t = target();
+        return DispInvoke(t.described, t.typeInfo, dispId, flags, params, result, excepInfo,
+                          argErr);
+    }
+
+private:
+    DispatchTarget target() { return static_cast<Owner*>(this)->dispatchTarget(static_cast<Interface*>(this)); }
+};

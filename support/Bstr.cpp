@@ -1,0 +1,17 @@
+#include "Bstr.h"
+
+#include <windows.h>
+
+Bstr Bstr::fromAnsi(const char* text) noexcept
+{
+    Bstr result;
+    if (!text) return result;
+    const int wideLength = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (wideLength <= 0) return result;
+    // SysAllocStringLen reserves the terminator itself.
+    BSTR s = SysAllocStringLen(nullptr, static_cast<UINT>(wideLength - 1));
+    if (!s) return result;
+    MultiByteToWideChar(CP_ACP, 0, text, -1, s, wideLength);
+    *result.put() = s;
+    return result;
+}

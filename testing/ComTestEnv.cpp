@@ -1,0 +1,129 @@
+#include "ComTestEnv.h"
+
+#include <oleauto.h>
+
+#include "CapeOpen_h.h"
+#include "ThermoBroker_h.h"
+
+namespace testenv {
+namespace {
+
+std::wstring windowsPath(const char* unixPath)
+{
+    std::wstring path = L"Z:";
+    for (const char* p = unixPath; *p; ++p) path += (*p == '/') ? L'\\' : static_cast<wchar_t>(*p);
+    return path;
+}
+
+template <class Fn>
+Fn entryPoint(const char* name)
+{
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(brokerModule(), name)));
+}
+
+}  // namespace
+
+std::wstring brokerDllPath() { return windowsPath(BROKER_DLL_PATH); }
+std::wstring thermoBrokerTlbPath() { return windowsPath(THERMOBROKER_TLB_PATH); }
+std::wstring capeOpenTlbPath() { return windowsPath(CAPEOPEN_TLB_PATH); }
+
+HMODULE brokerModule()
+{
+    static HMODULE module = LoadLibraryW(brokerDllPath().c_str());
+    return module;
+}
+
+HRESULT callDllGetClassObject(REFCLSID clsid, REFIID iid, void** ppv)
+{
+    using Fn = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+    return entryPoint<Fn>("DllGetClassObject")(clsid, iid, ppv);
+}
+
+HRESULT callDllCanUnloadNow()
+{
+    using Fn = HRESULT(STDAPICALLTYPE*)();
+    return entryPoint<Fn>("DllCanUnloadNow")();
+}
+
+HRESULT callDllRegisterServer()
+{
+    using Fn = HRESULT(STDAPICALLTYPE*)();
+    return entryPoint<Fn>("DllRegisterServer")();
+}
+
+HRESULT callDllUnregisterServer()
+{
+    using Fn = HRESULT(STDAPICALLTYPE*)();
+    return entryPoint<Fn>("DllUnregisterServer")();
+}
+
+HRESULT registerTypeLibrary(const std::wstring& path)
+{
+    ComPtr<ITypeLib> library;
+    return LoadTypeLibEx(path.c_str(), REGKIND_REGISTER, library.put());
+}
+
+HRESULT unregisterTypeLibrary(REFGUID libid, WORD major, WORD minor)
+{
+#ifdef _WIN64
+    const SYSKIND syskind = SYS_WIN64;
+#else
+    const SYSKIND syskind = SYS_WIN32;
+#endif
+    return UnRegisterTypeLib(libid, major, minor, 0, syskind);
+}
+
+HRESULT registerBothTypeLibraries()
+{
+    HRESULT hr = registerTypeLibrary(thermoBrokerTlbPath());
+    if (SUCCEEDED(hr)) hr = registerTypeLibrary(capeOpenTlbPath());
+    return hr;
+}
+
+ComPtr<IUnknown> createBroker()
+{
+    CLSID clsid;
+    ComPtr<IUnknown> broker;
+    EXPECT_EQ(S_OK, CLSIDFromProgID(L"Orvex.Quorvix", &clsid));
+    EXPECT_EQ(S_OK, CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                     broker.putVoid()));
+    return broker;
+}
+
+bool readClassesRootValue(const std::string& key, const char* valueName, std::string& value)
+{
+    char buffer[1024];
+    DWORD size = sizeof buffer;
+    DWORD type = 0;
+    if (RegGetValueA(HKEY_CLASSES_ROOT, key.c_str(), valueName, RRF_RT_ANY, &type, buffer,
+                     &size) != ERROR_SUCCESS)
+        return false;
+    value.assign(buffer, size > 0 ? size - 1 : 0);
+    return type == REG_SZ;
+}
+
+bool classesRootKeyExists(const std::string& key)
+{
+    HKEY h;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(h);
+    return true;
+}
+
+std::string guidText(REFGUID guid)
+{
+    wchar_t wide[64];
+    StringFromGUID2(guid, wide, 64);
+    std::string text;
+    for (const wchar_t* p = wide; *p; ++p) text += static_cast<char>(*p);
+    return text;
+}
+
+}  // namespace testenv
+
+void RegisteredBrokerTest::SetUp()
+{
+    ASSERT_EQ(S_OK, testenv::callDllRegisterServer());
+    ASSERT_EQ(S_OK, testenv::registerBothTypeLibraries());
+}
