@@ -1,0 +1,3 @@
+#include "CMapStringToPtr.h"
+
+template class StringKeyedMap<void*>;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "AfxTypes.h"
+#include "CString.h"
+#include "PhaseLabels.h"
+#include "PropValueMap.h"
+
+#include <optional>
+
+// One record of the property store: a table of property values per phase (Vapor, Liquid,
+// VaporLiquid, Overall, Liquid2). Names are case-insensitive: they are lower-cased on the way in,
+// and iteration hands out the stored lower-case keys.
+//
+// SetValue and GetValue route some names past the phase label: "VaporFraction" is kept as
+// "phasefraction" in the Vapor table, and "temperature" and "pressure" always live in the Overall
+// table. The iteration operations select the table by the label alone.
+//
+// Arguments are taken by value: each call works on its own copies. Reads allocate nothing while
+// the name and label fit CString's inline buffer.
+class CPhasePropSet {
+public:
+    CPhasePropSet() = default;
+    CPhasePropSet(const CPhasePropSet&) = delete;
+    CPhasePropSet& operator=(const CPhasePropSet&) = delete;
+
+    // Inserts or overwrites. FALSE, storing nothing, when the label selects no table.
+    // Throws std::bad_alloc when a new entry cannot be allocated.
+    BOOL SetValue(CString strProp, CString strPhase, double dValue);
+    // Found: writes the value, TRUE. Known label but absent name: writes 0.0, FALSE.
+    // Unrecognised label: writes nothing, FALSE. A NULL pdValue is never written.
+    BOOL GetValue(CString strProp, CString strPhase, double* pdValue) const;
+
+    // BEFORE_START_POSITION; NULL when the label's table is empty or the label selects no table.
+    POSITION GetStartPosition(CString strPhase) const;
+    // Hands out the entry at rPos and advances rPos, to NULL after the last entry. With an
+    // unrecognised label nothing changes, not even rPos.
+    void GetNextValue(CString strPhase, POSITION& rPos, CString& strProp, double& dValue) const;
+
+private:
+    // Applies the name redirects, lower-cases strProp into the key and picks the table.
+    static std::optional<PhaseTable> tableForValue(CString& strProp, CString& strPhase);
+    const CPropValueMap& table(PhaseTable phase) const { return m_tables[static_cast<int>(phase)]; }
+    CPropValueMap& table(PhaseTable phase) { return m_tables[static_cast<int>(phase)]; }
+
+    CPropValueMap m_tables[kPhaseTableCount];
+};

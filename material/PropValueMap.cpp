@@ -1,0 +1,3 @@
+#include "PropValueMap.h"
+
+template class StringKeyedMap<double>;
