@@ -1,0 +1,28 @@
+#include "BstrConversion.h"
+
+#include <new>
+
+#include "HelperFns.h"
+
+int bstrToAnsi(BSTR text, CString& result)
+{
+    result.Empty();
+    if (!text) return 0;
+    // Length -1 ends the conversion at the first null character, whatever length the BSTR has.
+    const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return 0;
+    // GetBuffer adds room for a terminator: size bytes in all, the terminator included.
+    char* buffer = result.GetBuffer(size - 1);
+    const int written = WideCharToMultiByte(CP_ACP, 0, text, -1, buffer, size, nullptr, nullptr);
+    result.ReleaseBuffer(written > 0 ? written - 1 : 0);
+    return written;
+}
+
+int CHelperFns::BSTRtoCString(BSTR text, CString& result) noexcept
+{
+    try {
+        return bstrToAnsi(text, result);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}

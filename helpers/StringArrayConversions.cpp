@@ -1,0 +1,96 @@
+#include "HelperFns.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+#include "Bstr.h"
+#include "BstrConversion.h"
+#include "ComBoundary.h"
+#include "ElementStorage.h"
+#include "Variant.h"
+
+namespace {
+
+// Puts textAt(0..count-1) into a VT_BSTR array as copies; the first failure ends the fill.
+template <class TextAt>
+HRESULT putStrings(SAFEARRAY* psa, long count, TextAt textAt) noexcept
+{
+    HRESULT hr = S_OK;
+    for (long i = 0; i < count && SUCCEEDED(hr); ++i) {
+        const char* text = textAt(i);
+        const Bstr element = Bstr::fromAnsi(text);
+        // ANSI text converts whatever its bytes, so a missing copy means memory ran out.
+        if (text && !element.valid()) return E_OUTOFMEMORY;
+        hr = SafeArrayPutElement(psa, &i, element.get());
+    }
+    return hr;
+}
+
+HRESULT toText(BSTR element, CString& text)
+{
+    // An element that converts to nothing must not be stored as an empty text.
+    return bstrToAnsi(element, text) == 0 && element ? E_FAIL : S_OK;
+}
+
+// Element i of a VT_BSTR or VT_VARIANT array, as text. Throws std::bad_alloc.
+HRESULT readText(SAFEARRAY* psa, long i, bool variants, CString& text)
+{
+    if (variants) {
+        Variant element;
+        HRESULT hr = SafeArrayGetElement(psa, &i, element.get());
+        if (SUCCEEDED(hr)) hr = VariantChangeType(element.get(), element.get(), 0, VT_BSTR);
+        return FAILED(hr) ? hr : toText(element->bstrVal, text);
+    }
+    Bstr element;
+    const HRESULT hr = SafeArrayGetElement(psa, &i, element.put());
+    return FAILED(hr) ? hr : toText(element.get(), text);
+}
+
+}  // namespace
+
+long CHelperFns::CreateSafeArrayOfStrings(int count, char** strings, SAFEARRAY** ppsa) noexcept
+{
+    if (count <= 0) return S_OK;
+    if (!strings) return E_INVALIDARG;
+    const HRESULT hr = CreateOneDimSafeArray(VT_BSTR, count, ppsa);
+    if (FAILED(hr)) return hr;
+    return putStrings(*ppsa, count, [strings](long i) -> const char* { return strings[i]; });
+}
+
+long CHelperFns::CStringArrayToSafeArray(CStringArray& strings, SAFEARRAY** ppsa) noexcept
+{
+    const HRESULT hr = CreateOneDimSafeArray(VT_BSTR, strings.GetSize(), ppsa);
+    if (FAILED(hr)) return hr;
+    // ElementAt hands out a reference: no copy that could fail.
+    return putStrings(*ppsa, strings.GetSize(), [&strings](long i) -> const char* {
+        return strings.ElementAt(static_cast<int>(i));
+    });
+}
+
+long CHelperFns::SafeArraytoCStringArray(SAFEARRAY* psa, CStringArray& strings) noexcept
+{
+    if (!psa || SafeArrayGetDim(psa) != 1) return E_FAIL;
+    const bool variants = storesElementsAs(psa, VT_VARIANT);
+    if (!variants && !storesElementsAs(psa, VT_BSTR)) return E_INVALIDARG;
+    LONG lower = 0;
+    LONG upper = 0;
+    HRESULT hr = SafeArrayGetLBound(psa, 1, &lower);
+    if (SUCCEEDED(hr)) hr = SafeArrayGetUBound(psa, 1, &upper);
+    if (FAILED(hr)) return hr;
+    const long long count = std::max(0LL, static_cast<long long>(upper) - lower + 1);
+    if (count > INT_MAX) return E_OUTOFMEMORY;  // more than a CStringArray can hold
+
+    return comBoundary([&]() -> HRESULT {
+        strings.SetSize(static_cast<int>(count));
+        // Element i keeps its previous text until its conversion is complete.
+        CString text;
+        // Indexes from 0 whatever the lower bound: an array starting at 1 fails at its first read.
+        for (long i = 0; i < count; ++i) {
+            const HRESULT hrElement = readText(psa, i, variants, text);
+            if (FAILED(hrElement)) return hrElement;
+            strings.ElementAt(static_cast<int>(i)) = std::move(text);
+        }
+        return S_OK;
+    });
+}
