@@ -1,13 +1,42 @@
-// The broker's material template: the factory of material objects for hosts.
+// The broker's material template: the factory of material objects for hosts, and the broker's
+// answer when it is itself asked for a material object.
 #include "ThermoBroker.h"
 
-// Material objects are not built yet.
+#include <memory>
+#include <new>
+
+#include "Bstr.h"
+#include "MaterialObject.h"
+
 HRESULT STDMETHODCALLTYPE CThermoBroker::CreateMaterialObject(IDispatch** materialObject)
 {
+    // Refused before anything is made: the new object would have nowhere to go.
     if (!materialObject) return E_INVALIDARG;
     *materialObject = nullptr;
-    return E_NOTIMPL;
+    std::unique_ptr<CMaterialObject, CMaterialObject::Destroyer> material(
+        new (std::nothrow) CMaterialObject(static_cast<PrimaryUnknown*>(this)));
+    if (!material) return E_OUTOFMEMORY;
+    HRESULT hr = material->LoadTypeInfo();
+    if (FAILED(hr)) return hr;
+    hr = material->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(materialObject));
+    if (SUCCEEDED(hr)) material.release();  // owned by the reference just handed out
+    return hr;
 }
 
 // A template holds no values of its own: they are set on the material objects it makes.
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetProp(BSTR, VARIANT) { return E_NOTIMPL; }
+
+// Asked for a material object, the broker loads the package "Default" and makes one; a failed
+// load is reported as itself, never as a missing interface.
+HRESULT CThermoBroker::newDefaultMaterial(void** ppv)
+{
+    Bstr name(L"Default");
+    if (!name.valid()) return E_OUTOFMEMORY;
+    HRESULT hr = LoadPackage(name.get());
+    if (FAILED(hr)) return hr;
+    IDispatch* material = nullptr;
+    hr = CreateMaterialObject(&material);
+    if (FAILED(hr)) return hr;
+    *ppv = static_cast<ICapeThermoMaterialObject*>(material);
+    return S_OK;
+}

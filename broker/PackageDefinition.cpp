@@ -1,16 +1,152 @@
-// The package definition: names, description, property package name and the id lists.
+// The package definition: names, description, property package name and the three id lists.
+// Material objects read the lists through these methods at every call, so a change is seen at
+// once by all of them.
 #include "ThermoBroker.h"
 
-HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageName(BSTR*) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageDescription(BSTR*) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE CThermoBroker::GetPropertyPackageName(BSTR*) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE CThermoBroker::GetComponentIds(VARIANT*) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE CThermoBroker::GetComponentCount(LONG*) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE CThermoBroker::GetPhaseIds(VARIANT*) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE CThermoBroker::GetAuxiliaryIds(VARIANT*) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE CThermoBroker::SetPackageName(BSTR) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE CThermoBroker::SetPackageDescription(BSTR) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE CThermoBroker::SetPropertyPackageName(BSTR) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE CThermoBroker::SetComponentIds(VARIANT) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE CThermoBroker::SetPhaseIds(VARIANT) { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE CThermoBroker::SetAuxiliaryIds(VARIANT) { return E_NOTIMPL; }
+#include "Bstr.h"
+#include "BrokerLists.h"
+#include "ComBoundary.h"
+#include "HelperFns.h"
+#include "SafeArrayData.h"
+#include "Variant.h"
+
+HRESULT copyListOut(CStringArray& list, VARIANT* out) noexcept
+{
+    if (!out) return E_INVALIDARG;
+    SafeArrayHolder array;
+    const HRESULT hr = CHelperFns::CStringArrayToSafeArray(list, array.put());
+    if (FAILED(hr)) return hr;
+    out->vt = VT_ARRAY | VT_BSTR;
+    out->parray = array.detach();
+    return S_OK;
+}
+
+namespace {
+
+// A name setter: the member takes the converted text (empty for a NULL BSTR).
+HRESULT setText(BSTR text, CString& member)
+{
+    return CHelperFns::BSTRtoCString(text, member) != 0 ? S_OK : E_FAIL;
+}
+
+bool isStringArray(VARTYPE vt) noexcept
+{
+    return vt == (VT_ARRAY | VT_BSTR) || vt == (VT_ARRAY | VT_VARIANT);
+}
+
+}  // namespace
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageName(BSTR* name)
+{
+    return copyAnsiToBstr(m_strPackageName, name);
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageDescription(BSTR* description)
+{
+    return copyAnsiToBstr(m_strPackageDescription, description);
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::GetPropertyPackageName(BSTR* name)
+{
+    return copyAnsiToBstr(m_strPropertyPackage, name);
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::GetComponentIds(VARIANT* componentIds)
+{
+    return comBoundary([&] { return copyListOut(m_arrComponentIds, componentIds); });
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::GetComponentCount(LONG* count)
+{
+    if (!count) return E_INVALIDARG;
+    *count = m_arrComponentIds.GetSize();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::GetPhaseIds(VARIANT* phaseIds)
+{
+    return comBoundary([&] { return copyListOut(m_arrPhaseIds, phaseIds); });
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::GetAuxiliaryIds(VARIANT* auxiliaryIds)
+{
+    return comBoundary([&] { return copyListOut(m_arrAuxiliaryIds, auxiliaryIds); });
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::SetPackageName(BSTR name)
+{
+    return comBoundary([&] { return setText(name, m_strPackageName); });
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::SetPackageDescription(BSTR description)
+{
+    return comBoundary([&] { return setText(description, m_strPackageDescription); });
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::SetPropertyPackageName(BSTR name)
+{
+    return comBoundary([&]() -> HRESULT {
+        CString newName;
+        if (CHelperFns::BSTRtoCString(name, newName) == 0) return E_FAIL;
+        // Byte-wise: the same name in other letter case is another package.
+        if (newName.Compare(m_strPropertyPackage) == 0) return S_OK;
+        m_strPropertyPackage = newName;
+        m_arrComponentIds.RemoveAll();
+        m_arrPhaseIds.RemoveAll();
+        m_arrAuxiliaryIds.RemoveAll();
+        invalidatePackage();
+        return S_OK;
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::SetComponentIds(VARIANT componentIds)
+{
+    return comBoundary([&] { return setIdList(componentIds, m_arrComponentIds, true); });
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::SetPhaseIds(VARIANT phaseIds)
+{
+    return comBoundary([&] { return setIdList(phaseIds, m_arrPhaseIds, false); });
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::SetAuxiliaryIds(VARIANT auxiliaryIds)
+{
+    return comBoundary([&] { return setIdList(auxiliaryIds, m_arrAuxiliaryIds, false); });
+}
+
+// The new list is built aside and replaces the old one only when the whole argument converted:
+// a refused or half-converted argument leaves the list as it was.
+HRESULT CThermoBroker::setIdList(const VARIANT& ids, CStringArray& list, bool isComponentList)
+{
+    if (ids.vt == VT_EMPTY) {
+        list.RemoveAll();
+        return S_OK;
+    }
+    Variant dereferenced;
+    SAFEARRAY* array = nullptr;
+    if (ids.vt == (VT_VARIANT | VT_BYREF)) {
+        const HRESULT hr = VariantCopyInd(dereferenced.get(), const_cast<VARIANT*>(&ids));
+        if (FAILED(hr)) return hr;
+        // Script hosts pass variables by reference: accept what a direct argument may hold.
+        if (isStringArray(dereferenced.type())) array = dereferenced->parray;
+    } else if (ids.vt & VT_ARRAY) {
+        array = (ids.vt & VT_BYREF) ? (ids.pparray ? *ids.pparray : nullptr) : ids.parray;
+    }
+    if (!array) return E_FAIL;
+
+    CStringArray converted;
+    const HRESULT hr = CHelperFns::SafeArraytoCStringArray(array, converted);
+    if (FAILED(hr)) return hr;
+    if (!isComponentList) {
+        list = std::move(converted);
+        return S_OK;
+    }
+    CStringArray kept;
+    for (int i = 0; i < converted.GetSize(); ++i) {
+        CString id = converted.GetAt(i);
+        id.TrimRight();
+        if (!id.IsEmpty()) kept.Add(id);
+    }
+    list = std::move(kept);
+    return S_OK;
+}

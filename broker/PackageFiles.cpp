@@ -1,10 +1,228 @@
-// Saved packages: the ".mm" files below the installation directory.
+// Saved packages: ".mm" files in "CapeOpen Property Packages" below the installation directory.
 #include "ThermoBroker.h"
 
-HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageList(VARIANT*) { return E_NOTIMPL; }
+#include <io.h>
 
-HRESULT STDMETHODCALLTYPE CThermoBroker::SavePackage(BSTR) { return E_NOTIMPL; }
+#include <cstdio>
+#include <memory>
+#include <string>
 
-HRESULT STDMETHODCALLTYPE CThermoBroker::LoadPackage(BSTR) { return E_NOTIMPL; }
+#include "BrokerLists.h"
+#include "Bstr.h"
+#include "CFile.h"
+#include "CFileFind.h"
+#include "ComBoundary.h"
+#include "ComPtr.h"
+#include "HelperFns.h"
+#include "PackageFormat.h"
 
-HRESULT STDMETHODCALLTYPE CThermoBroker::DeletePackage(BSTR) { return E_NOTIMPL; }
+namespace {
+
+constexpr char kPackageDirectory[] = "\\CapeOpen Property Packages\\";
+constexpr char kFallbackListDirectory[] = "\\Data\\";
+constexpr char kExtension[] = ".mm";
+// Package files are a few hundred bytes; anything this large is not one.
+constexpr long kMaxPackageFileSize = 16L * 1024 * 1024;
+
+struct FileCloser {
+    void operator()(FILE* file) const noexcept { std::fclose(file); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+// Names become file names: nothing that could reach outside the package directory.
+bool isSafePackageName(const CString& name) noexcept
+{
+    if (name.IsEmpty() || name == "." || name == "..") return false;
+    return name.Find('\\') < 0 && name.Find('/') < 0 && name.Find(':') < 0;
+}
+
+bool readWholeFile(const CString& path, std::string& text)
+{
+    File file(std::fopen(path, "rb"));
+    if (!file) return false;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        text.append(buffer, got);
+        if (text.size() > static_cast<size_t>(kMaxPackageFileSize)) return false;
+    }
+    return !std::ferror(file.get());
+}
+
+// Writes the text to a new temporary file beside the target and moves it over the target in
+// one step, so a failed or interrupted save leaves the old file or the new one, never half.
+HRESULT replaceFile(const CString& directory, const CString& path, const std::string& text)
+{
+    char temporary[MAX_PATH];
+    if (GetTempFileNameA(directory, "mm", 0, temporary) == 0) return E_FAIL;
+    bool written = false;
+    if (File file{std::fopen(temporary, "wb")}) {
+        written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
+                  std::fflush(file.get()) == 0 && _commit(_fileno(file.get())) == 0;
+        written = (std::fclose(file.release()) == 0) && written;
+    }
+    if (written &&
+        MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return S_OK;
+    DeleteFileA(temporary);
+    return E_FAIL;
+}
+
+HRESULT clsidText(const CLSID& clsid, CString& text)
+{
+    LPOLESTR wide = nullptr;
+    const HRESULT hr = StringFromCLSID(clsid, &wide);
+    if (FAILED(hr)) return hr;
+    Bstr owned(wide);
+    CoTaskMemFree(wide);
+    if (!owned.valid()) return E_OUTOFMEMORY;
+    return CHelperFns::BSTRtoCString(owned.get(), text) != 0 ? S_OK : E_FAIL;
+}
+
+HRESULT parseClsid(const CString& text, CLSID& clsid)
+{
+    Bstr wide = Bstr::fromAnsi(text);
+    if (!wide.valid()) return E_OUTOFMEMORY;
+    return CLSIDFromString(wide.get(), &clsid);
+}
+
+// Appends the titles of the files matching the pattern, in directory order.
+void findTitles(const CString& pattern, CStringArray& titles)
+{
+    CFileFind finder;
+    BOOL more = finder.FindFile(pattern);
+    while (more) {
+        more = finder.FindNextFile();
+        titles.Add(finder.GetFileTitle());
+    }
+}
+
+// A package name from the caller, refused before anything changes when it is not a plain name.
+HRESULT convertPackageName(BSTR name, CString& packageName)
+{
+    if (CHelperFns::BSTRtoCString(name, packageName) == 0) return E_FAIL;
+    return isSafePackageName(packageName) ? S_OK : E_INVALIDARG;
+}
+
+CString packageFile(const CString& directory, const CString& packageName)
+{
+    return directory + kPackageDirectory + packageName + kExtension;
+}
+
+}  // namespace
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageList(VARIANT* packageNames)
+{
+    if (!packageNames) return E_INVALIDARG;
+    return comBoundary([&]() -> HRESULT {
+        CString directory;
+        HRESULT hr = GetInstallDir(directory);
+        if (FAILED(hr)) return hr;
+        CStringArray titles;
+        findTitles(directory + kPackageDirectory + "*" + kExtension, titles);
+        if (titles.GetSize() == 0) {
+            hr = GetInstallDir(directory);
+            if (FAILED(hr)) return hr;
+            findTitles(directory + kFallbackListDirectory + "*" + kExtension, titles);
+        }
+        return copyListOut(titles, packageNames);
+    });
+}
+
+// The start of a save or load: the package is named before the directory is looked up, and
+// keeps that name whatever happens next.
+HRESULT CThermoBroker::namePackage(BSTR name, CString& packageName, CString& directory)
+{
+    const HRESULT hr = convertPackageName(name, packageName);
+    if (FAILED(hr)) return hr;
+    m_strPackageName = packageName;
+    return GetInstallDir(directory);
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::SavePackage(BSTR name)
+{
+    return comBoundary([&]() -> HRESULT {
+        CString packageName, directory;
+        HRESULT hr = namePackage(name, packageName, directory);
+        if (FAILED(hr)) return hr;
+
+        PackageDefinition definition;
+        definition.hasPropertyServer = true;
+        hr = clsidText(m_clsidPropertyServer, definition.propertyServerClsid);
+        if (FAILED(hr)) return hr;
+        definition.name = m_strPackageName;
+        definition.description = m_strPackageDescription;
+        definition.propertyPackage = m_strPropertyPackage;
+        definition.componentIds = m_arrComponentIds;
+        definition.phaseIds = m_arrPhaseIds;
+        definition.auxiliaryIds = m_arrAuxiliaryIds;
+        std::string text;
+        if (!writePackage(definition, text)) return E_INVALIDARG;
+        return replaceFile(directory + kPackageDirectory, packageFile(directory, packageName), text);
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::LoadPackage(BSTR name)
+{
+    return comBoundary([&]() -> HRESULT {
+        CString packageName, directory;
+        HRESULT hr = namePackage(name, packageName, directory);
+        if (FAILED(hr)) return hr;
+
+        std::string text;
+        if (!readWholeFile(packageFile(directory, packageName), text))
+            return E_FAIL;
+        PackageDefinition definition;
+        const PackageRead read = readPackage(text, definition);
+        if (read == PackageRead::Unreadable) return E_FAIL;
+
+        CLSID propertyServer = m_clsidPropertyServer;
+        if (definition.hasPropertyServer) {
+            hr = parseClsid(definition.propertyServerClsid, propertyServer);
+            if (FAILED(hr)) {
+                // An invalid CLSID line stops the load there, with name and description read.
+                m_strPackageName = definition.name;
+                m_strPackageDescription = definition.description;
+                return hr;
+            }
+        }
+        if (read != PackageRead::Complete) return E_FAIL;
+        applyLoadedPackage(definition, propertyServer);
+        return S_OK;
+    });
+}
+
+// A loaded package that names another property package or property server would otherwise go
+// on calculating with the package resolved before: that one is dropped, the lists just read kept.
+void CThermoBroker::applyLoadedPackage(PackageDefinition& definition, const CLSID& propertyServer)
+{
+    const bool packageChanged = definition.propertyPackage.Compare(m_strPropertyPackage) != 0 ||
+                                !IsEqualCLSID(propertyServer, m_clsidPropertyServer);
+    m_strPackageName = definition.name;
+    m_strPackageDescription = definition.description;
+    m_clsidPropertyServer = propertyServer;
+    m_strPropertyPackage = definition.propertyPackage;
+    m_nFileComponentCount = definition.fileComponentCount;
+    m_arrComponentIds = std::move(definition.componentIds);
+    m_arrPhaseIds = std::move(definition.phaseIds);
+    m_arrAuxiliaryIds = std::move(definition.auxiliaryIds);
+    if (packageChanged) invalidatePackage();
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::DeletePackage(BSTR name)
+{
+    return comBoundary([&]() -> HRESULT {
+        CString packageName;
+        HRESULT hr = convertPackageName(name, packageName);
+        if (FAILED(hr)) return hr;
+        CString directory;
+        hr = GetInstallDir(directory);
+        if (FAILED(hr)) return hr;
+        const DWORD error = CFile::Remove(packageFile(directory, packageName));
+        // A package that is not there is deleted already; any other failure is reported.
+        if (error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND ||
+            error == ERROR_PATH_NOT_FOUND)
+            return S_OK;
+        return HRESULT_FROM_WIN32(error);
+    });
+}

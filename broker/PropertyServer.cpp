@@ -1,6 +1,53 @@
-// Choice of the property server (a CAPE-OPEN thermo system, or stand-alone packages).
+// Choice of the property server: a CAPE-OPEN thermo system by ProgID, or stand-alone packages.
+// Changing it leaves a package already resolved in use (only a new package name drops it).
 #include "ThermoBroker.h"
 
-HRESULT STDMETHODCALLTYPE CThermoBroker::GetPropertyServer(BSTR*) { return E_NOTIMPL; }
+#include "Bstr.h"
+#include "ComBoundary.h"
+#include "HelperFns.h"
 
-HRESULT STDMETHODCALLTYPE CThermoBroker::SetPropertyServer(BSTR) { return E_NOTIMPL; }
+namespace {
+
+const char* const kStandAloneNames[] = {"StandAlone.PropertyPackages",
+                                        "StandAlone Property Packages"};
+
+bool isStandAloneName(const CString& name) noexcept
+{
+    for (const char* standAlone : kStandAloneNames)
+        if (name.CompareNoCase(standAlone) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::GetPropertyServer(BSTR* progId)
+{
+    if (!progId) return E_INVALIDARG;
+    if (m_bStandAlone) return E_FAIL;
+    LPOLESTR registered = nullptr;
+    const HRESULT hr = ProgIDFromCLSID(m_clsidPropertyServer, &registered);
+    if (FAILED(hr)) return hr;
+    Bstr copy(registered);
+    CoTaskMemFree(registered);
+    if (!copy.valid()) return E_OUTOFMEMORY;
+    *progId = copy.detach();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::SetPropertyServer(BSTR progId)
+{
+    return comBoundary([&]() -> HRESULT {
+        CString name;
+        if (CHelperFns::BSTRtoCString(progId, name) == 0) return E_FAIL;
+        if (isStandAloneName(name)) {
+            m_bStandAlone = TRUE;
+            return S_OK;
+        }
+        CLSID clsid;
+        const HRESULT hr = CLSIDFromProgID(progId, &clsid);
+        if (FAILED(hr)) return hr;
+        m_clsidPropertyServer = clsid;
+        m_bStandAlone = FALSE;
+        return S_OK;
+    });
+}

@@ -13,16 +13,6 @@ namespace {
 
 constexpr WORD kTypeLibraryLcid = 9;
 
-// A new BSTR copy of narrow text for an out argument.
-HRESULT copyToBstr(const CString& text, BSTR* out) noexcept
-{
-    if (!out) return E_INVALIDARG;
-    Bstr copy = Bstr::fromAnsi(text);
-    if (!copy.valid()) return E_OUTOFMEMORY;
-    *out = copy.detach();
-    return S_OK;
-}
-
 HRESULT loadTypeInfo(REFGUID libid, WORD major, WORD minor, REFIID iid, ITypeInfo** info) noexcept
 {
     ComPtr<ITypeLib> library;
@@ -43,10 +33,7 @@ CThermoBroker::~CThermoBroker()
     if (m_pTypeInfo) m_pTypeInfo->Release();
     if (m_pTemplateTypeInfo) m_pTemplateTypeInfo->Release();
     m_pTypeInfo = m_pTemplateTypeInfo = nullptr;
-    if (m_dwPackageCookie != 0 && g_pGlobalInterfaceTable)
-        g_pGlobalInterfaceTable->RevokeInterfaceFromGlobal(m_dwPackageCookie);
-    if (m_pThermoSystem) m_pThermoSystem->Release();
-    m_pThermoSystem = nullptr;
+    invalidatePackage();
     theApp.Unlock();
 }
 
@@ -77,8 +64,10 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::QueryInterface(REFIID iid, void** ppv)
         handedOut = static_cast<IThermoBroker*>(this);
     else if (IsEqualIID(iid, IID_ICapeIdentification))
         handedOut = static_cast<ICapeIdentification*>(this);
+    else if (IsEqualIID(iid, IID_ICapeThermoMaterialObject))
+        return newDefaultMaterial(ppv);  // a new object, not one of the broker's tables
     else
-        return E_NOINTERFACE;  // material objects from the broker come with the template
+        return E_NOINTERFACE;
     *ppv = handedOut;
     handedOut->AddRef();
     return S_OK;
@@ -112,14 +101,14 @@ DispatchTarget CThermoBroker::dispatchTarget(ICapeIdentification*) noexcept
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::get_ComponentName(BSTR* name)
 {
-    return comBoundary([&] { return copyToBstr(m_strPackageName, name); });
+    return comBoundary([&] { return copyAnsiToBstr(m_strPackageName, name); });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::put_ComponentName(BSTR) { return E_NOTIMPL; }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::get_ComponentDescription(BSTR* desc)
 {
-    return comBoundary([&] { return copyToBstr(m_strPackageDescription, desc); });
+    return comBoundary([&] { return copyAnsiToBstr(m_strPackageDescription, desc); });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::put_ComponentDescription(BSTR) { return E_NOTIMPL; }

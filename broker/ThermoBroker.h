@@ -74,6 +74,20 @@ public:
 private:
     ~CThermoBroker();
 
+    // The installation directory from the registry, cached once it is known.
+    HRESULT GetInstallDir(CString& directory);
+    // Forgets the resolved package: revokes its Global Interface Table cookie and releases the
+    // property server object.
+    void invalidatePackage() noexcept;
+    // The list setters' common work; components are trimmed and empty entries dropped.
+    HRESULT setIdList(const VARIANT& ids, CStringArray& list, bool isComponentList);
+    // Checks and takes over the name of a package to save or load, then finds the directory.
+    HRESULT namePackage(BSTR name, CString& packageName, CString& directory);
+    // A new material object loaded with the package "Default", for QueryInterface.
+    HRESULT newDefaultMaterial(void** ppv);
+    // Takes over a package read from its file (lists moved out of the definition).
+    void applyLoadedPackage(struct PackageDefinition& definition, const CLSID& propertyServer);
+
     LONG m_cRef = 0;
     ITypeInfo* m_pTypeInfo = nullptr;
     ITypeInfo* m_pTemplateTypeInfo = nullptr;

@@ -15,3 +15,12 @@ Bstr Bstr::fromAnsi(const char* text) noexcept
     *result.put() = s;
     return result;
 }
+
+HRESULT copyAnsiToBstr(const char* text, BSTR* out) noexcept
+{
+    if (!out) return E_INVALIDARG;
+    Bstr copy = Bstr::fromAnsi(text);
+    if (!copy.valid()) return E_OUTOFMEMORY;
+    *out = copy.detach();
+    return S_OK;
+}

@@ -28,3 +28,7 @@ public:
 private:
     BSTR m_s = nullptr;
 };
+
+// A new BSTR copy of narrow text for an out argument: E_INVALIDARG for a NULL out pointer,
+// E_OUTOFMEMORY when the copy cannot be made (the out argument is then not written).
+HRESULT copyAnsiToBstr(const char* text, BSTR* out) noexcept;

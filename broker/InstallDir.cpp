@@ -1,0 +1,37 @@
+// The installation directory, below which the package files live.
+#include "ThermoBroker.h"
+
+#include "RegKey.h"
+
+namespace {
+
+constexpr char kInstallDirKey[] = "SOFTWARE\\Kelvarin\\CapeOpen\\11.1\\Settings\\InstDir";
+constexpr DWORD kInstallDirBufferSize = 256;
+
+}  // namespace
+
+// Only a string value that fits the 256-byte buffer with its terminator is a directory; an empty
+// one is not cached, so a value written later is still seen by this broker.
+HRESULT CThermoBroker::GetInstallDir(CString& directory)
+{
+    if (!m_strInstallDir.IsEmpty()) {
+        directory = m_strInstallDir;
+        return S_OK;
+    }
+    RegKey key;
+    if (key.open(HKEY_LOCAL_MACHINE, kInstallDirKey, KEY_READ) != ERROR_SUCCESS) return E_FAIL;
+    char buffer[kInstallDirBufferSize] = "";
+    DWORD size = sizeof buffer;
+    DWORD type = REG_NONE;
+    if (RegQueryValueExA(key.get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer),
+                         &size) != ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ))
+        return E_FAIL;
+    // The stored data need not carry its terminator; it must still fit with one.
+    if (size > 0 && buffer[size - 1] == '\0') --size;
+    if (size >= kInstallDirBufferSize) return E_FAIL;
+    buffer[size] = '\0';
+    m_strInstallDir = buffer;
+    directory = m_strInstallDir;
+    return S_OK;
+}

@@ -1,0 +1,257 @@
+#include "FakeCom.h"
+
+#include <algorithm>
+#include <string>
+
+#include "CapeOpen_h.h"
+#include "ComPtr.h"
+
+namespace fakes {
+
+const CLSID CLSID_FakeThermoSystem = {0x3c1d0a01, 0x5e6f, 0x4a1b, {0x9c, 0, 0, 0, 0, 0, 0, 1}};
+const CLSID CLSID_FakePropertyPackage = {0x3c1d0a01, 0x5e6f, 0x4a1b, {0x9c, 0, 0, 0, 0, 0, 0, 2}};
+const CLSID CLSID_FakeNonPackage = {0x3c1d0a01, 0x5e6f, 0x4a1b, {0x9c, 0, 0, 0, 0, 0, 0, 3}};
+const CLSID CLSID_FakeNonSystem = {0x3c1d0a01, 0x5e6f, 0x4a1b, {0x9c, 0, 0, 0, 0, 0, 0, 4}};
+
+Record& record()
+{
+    static Record theRecord;
+    return theRecord;
+}
+
+int Record::count(const std::string& call) const
+{
+    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+namespace {
+
+std::string narrow(const wchar_t* text)
+{
+    std::string result;
+    for (; text && *text; ++text) result += static_cast<char>(*text);
+    return result;
+}
+
+// Reference counting and the IDispatch rows shared by the fakes: late binding is not used on
+// them by the broker, so the rows answer E_NOTIMPL.
+template <class Interface>
+class FakeObject : public Interface {
+public:
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_cRef; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG count = --m_cRef;
+        if (count == 0) delete this;
+        return count;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { *count = 0; return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,
+                                     EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+
+protected:
+    virtual ~FakeObject() = default;
+    HRESULT answer(REFIID iid, REFIID own, void** ppv)
+    {
+        *ppv = nullptr;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
+            IsEqualIID(iid, own)) {
+            *ppv = static_cast<Interface*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return E_NOINTERFACE;
+    }
+
+private:
+    ULONG m_cRef = 1;
+};
+
+class FakePackage final : public FakeObject<ICapeThermoPropertyPackage> {
+public:
+    explicit FakePackage(bool isPackage) : m_isPackage(isPackage)
+    {
+        ++record().livePackages;
+        record().calls.push_back("package created");
+    }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppv) override
+    {
+        // A non-package answers IDispatch only.
+        return answer(iid, m_isPackage ? IID_ICapeThermoPropertyPackage : IID_IDispatch, ppv);
+    }
+    HRESULT STDMETHODCALLTYPE GetPhaseList(VARIANT*) override { return log("GetPhaseList"); }
+    HRESULT STDMETHODCALLTYPE GetComponentList(VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
+                                               VARIANT*) override
+    {
+        return log("GetComponentList");
+    }
+    HRESULT STDMETHODCALLTYPE GetUniversalConstant(IDispatch*, VARIANT, VARIANT*) override
+    {
+        return log("GetUniversalConstant");
+    }
+    HRESULT STDMETHODCALLTYPE GetComponentConstant(IDispatch*, VARIANT, VARIANT*) override
+    {
+        return log("GetComponentConstant");
+    }
+    HRESULT STDMETHODCALLTYPE CalcProp(IDispatch*, VARIANT, VARIANT, BSTR) override
+    {
+        return log("CalcProp");
+    }
+    HRESULT STDMETHODCALLTYPE CalcEquilibrium(IDispatch*, BSTR, VARIANT) override
+    {
+        return log("CalcEquilibrium");
+    }
+    HRESULT STDMETHODCALLTYPE PropCheck(IDispatch*, VARIANT, VARIANT*) override
+    {
+        return log("PropCheck");
+    }
+    HRESULT STDMETHODCALLTYPE ValidityCheck(IDispatch*, VARIANT, VARIANT*) override
+    {
+        return log("ValidityCheck");
+    }
+    HRESULT STDMETHODCALLTYPE GetPropList(VARIANT*) override { return log("GetPropList"); }
+
+private:
+    ~FakePackage() override
+    {
+        --record().livePackages;
+        record().calls.push_back("package released");
+    }
+    HRESULT log(const char* method)
+    {
+        record().calls.push_back(std::string("package ") + method);
+        return S_OK;
+    }
+    bool m_isPackage;
+};
+
+class FakeSystem final : public FakeObject<ICapeThermoSystem> {
+public:
+    explicit FakeSystem(bool isSystem) : m_isSystem(isSystem)
+    {
+        ++record().liveSystems;
+        record().calls.push_back("system created");
+    }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppv) override
+    {
+        return answer(iid, m_isSystem ? IID_ICapeThermoSystem : IID_IDispatch, ppv);
+    }
+    HRESULT STDMETHODCALLTYPE GetPropertyPackages(VARIANT*) override
+    {
+        record().calls.push_back("system GetPropertyPackages");
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE ResolvePropertyPackage(BSTR name, IDispatch** package) override
+    {
+        record().calls.push_back("resolve " + narrow(name));
+        *package = nullptr;
+        if (FAILED(record().resolveResult)) return record().resolveResult;
+        *package = new FakePackage(!record().resolveToNonPackage);
+        return S_OK;
+    }
+
+private:
+    ~FakeSystem() override
+    {
+        --record().liveSystems;
+        record().calls.push_back("system released");
+    }
+    bool m_isSystem;
+};
+
+enum class Kind { System, Package, NonPackage, NonSystem };
+
+// One factory per fake class; it makes a new object for every request.
+class FakeFactory final : public IClassFactory {
+public:
+    explicit FakeFactory(Kind kind) : m_kind(kind) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppv) override
+    {
+        *ppv = nullptr;
+        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IClassFactory))
+            return E_NOINTERFACE;
+        *ppv = this;
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** ppv) override
+    {
+        *ppv = nullptr;
+        if (outer) return CLASS_E_NOAGGREGATION;
+        IUnknown* created = nullptr;
+        switch (m_kind) {
+        case Kind::System: created = static_cast<ICapeThermoSystem*>(new FakeSystem(true)); break;
+        case Kind::Package:
+            created = static_cast<ICapeThermoPropertyPackage*>(new FakePackage(true));
+            break;
+        case Kind::NonPackage:
+            created = static_cast<ICapeThermoPropertyPackage*>(new FakePackage(false));
+            break;
+        case Kind::NonSystem:
+            created = static_cast<ICapeThermoSystem*>(new FakeSystem(false));
+            break;
+        }
+        const HRESULT hr = created->QueryInterface(iid, ppv);
+        created->Release();
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+private:
+    Kind m_kind;
+};
+
+void writeClassesRootKey(const std::string& key, const std::string& value)
+{
+    HKEY h;
+    if (RegCreateKeyA(HKEY_CLASSES_ROOT, key.c_str(), &h) != ERROR_SUCCESS) return;
+    RegSetValueExA(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(h);
+}
+
+std::string guidText(REFGUID guid)
+{
+    wchar_t wide[64];
+    StringFromGUID2(guid, wide, 64);
+    return narrow(wide);
+}
+
+}  // namespace
+
+void registerFakes()
+{
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    // The factories live as long as the process, as their registrations do.
+    static FakeFactory factories[] = {FakeFactory(Kind::System), FakeFactory(Kind::Package),
+                                      FakeFactory(Kind::NonPackage), FakeFactory(Kind::NonSystem)};
+    const struct {
+        const CLSID* clsid;
+        const wchar_t* progId;
+        FakeFactory* factory;
+    } classes[] = {{&CLSID_FakeThermoSystem, kThermoSystemProgId, &factories[0]},
+                   {&CLSID_FakePropertyPackage, kPackageProgId, &factories[1]},
+                   {&CLSID_FakeNonPackage, kNonPackageProgId, &factories[2]},
+                   {&CLSID_FakeNonSystem, kNonSystemProgId, &factories[3]}};
+    for (const auto& c : classes) {
+        DWORD cookie = 0;
+        CoRegisterClassObject(*c.clsid, c.factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                              &cookie);
+        const std::string clsid = guidText(*c.clsid);
+        writeClassesRootKey(narrow(c.progId) + "\\CLSID", clsid);
+        writeClassesRootKey("CLSID\\" + clsid + "\\ProgID", narrow(c.progId));
+    }
+}
+
+}  // namespace fakes
