@@ -12,3 +12,7 @@ constexpr int kPhaseTableCount = 5;
 // "L2"/"Liquid2", each compared whole and ASCII-case-insensitively, without trimming. Any other
 // label selects none.
 std::optional<PhaseTable> phaseTableFromLabel(const CString& strLabel) noexcept;
+
+// The labels in the order every walk over all phases takes: Vapor, Liquid, VaporLiquid,
+// Overall, Liquid2.
+inline constexpr const char* kPhaseWalk[kPhaseTableCount] = {"V", "L", "VL", "Overall", "L2"};

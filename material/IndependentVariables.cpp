@@ -1,0 +1,138 @@
+// SetIndependentVar / GetIndependentVar: temperature, pressure, vapour fraction and the liquid
+// and vapour compositions, as one flat array of doubles laid out by the list of names. The
+// compositions follow the broker's component list in the broker's order.
+#include "MaterialObject.h"
+
+#include <vector>
+
+#include "ComBoundary.h"
+#include "HelperFns.h"
+#include "ListArguments.h"
+
+namespace {
+
+// Where a variable lives in the store, and how many values it takes: one, or one per component.
+struct IndependentVariable {
+    const char* name;
+    const char* property;
+    const char* phase;
+    bool perComponent;
+};
+
+// Tested in this order, names compared without letter case; the first match decides.
+const IndependentVariable kVariables[] = {
+    {"Temperature", "temperature", "Overall", false},
+    {"Pressure", "pressure", "Overall", false},
+    {"PhaseFraction", "PhaseFraction", "Vapor", false},
+    {"Liquidcomposition", "fraction", "Liquid", true},
+    {"Vaporcomposition", "fraction", "Vapor", true},
+};
+
+// NULL for a name that is none of the variables: it takes and gives no values.
+const IndependentVariable* variableNamed(const CString& name) noexcept
+{
+    for (const IndependentVariable& variable : kVariables)
+        if (name.CompareNoCase(variable.name) == 0) return &variable;
+    return nullptr;
+}
+
+int valueCount(const IndependentVariable* variable, int components) noexcept
+{
+    if (!variable) return 0;
+    return variable->perComponent ? components : 1;
+}
+
+// What both methods read from the broker and the names argument.
+struct Layout {
+    CStringArray names;
+    CStringArray ids;
+    int components = 0;  // the broker's count, never more than the ids it lists
+    long total = 0;      // doubles the names take or give
+};
+
+HRESULT takeLayout(IUnknown* brokerUnknown, const VARIANT& names, const VARIANT* values,
+                   double* buffer, int& supplied, Layout& layout)
+{
+    ComPtr<IThermoBroker> broker;
+    HRESULT hr = brokerUnknown->QueryInterface(IID_IThermoBroker, broker.putVoid());
+    if (FAILED(hr)) return hr;
+    LONG count = 0;
+    hr = broker->GetComponentCount(&count);
+    if (FAILED(hr)) return hr;
+    hr = takeStringList(names, layout.names);
+    if (FAILED(hr)) return hr;
+    if (values) {
+        hr = takeDoubleList(*values, buffer, kMaxListValues, supplied);
+        if (FAILED(hr)) return hr;
+    }
+    hr = brokerComponentIds(broker.get(), layout.ids);
+    if (FAILED(hr)) return hr;
+    layout.components = count < layout.ids.GetSize() ? static_cast<int>(count) : layout.ids.GetSize();
+    for (int i = 0; i < layout.names.GetSize(); ++i)
+        layout.total += valueCount(variableNamed(layout.names.GetAt(i)), layout.components);
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::SetIndependentVar(VARIANT indVars, VARIANT values)
+{
+    return comBoundary([&]() -> HRESULT {
+        double buffer[kMaxListValues];
+        int supplied = 0;
+        Layout layout;
+        const HRESULT hr = takeLayout(m_pBroker, indVars, &values, buffer, supplied, layout);
+        if (FAILED(hr)) return hr;
+        // Names that need more values than were given (or than the buffer holds) would store
+        // values nobody supplied: nothing is stored.
+        if (layout.total > supplied) return E_INVALIDARG;
+
+        int cursor = 0;
+        for (int i = 0; i < layout.names.GetSize(); ++i) {
+            const IndependentVariable* variable = variableNamed(layout.names.GetAt(i));
+            if (!variable) continue;
+            if (!variable->perComponent) {
+                m_mixProps.SetValue(variable->property, variable->phase, buffer[cursor++]);
+                continue;
+            }
+            for (int k = 0; k < layout.components; ++k)
+                m_compProps.SetComponentValue(layout.ids.GetAt(k), variable->property,
+                                              variable->phase, buffer[cursor + k]);
+            cursor += layout.components;
+        }
+        return S_OK;
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::GetIndependentVar(VARIANT indVars, VARIANT* values)
+{
+    if (!values) return E_INVALIDARG;
+    return comBoundary([&]() -> HRESULT {
+        int unused = 0;
+        Layout layout;
+        HRESULT hr = takeLayout(m_pBroker, indVars, nullptr, nullptr, unused, layout);
+        if (FAILED(hr)) return hr;
+
+        std::vector<double> slots(static_cast<size_t>(layout.total), 0.0);
+        size_t cursor = 0;
+        for (int i = 0; i < layout.names.GetSize(); ++i) {
+            const IndependentVariable* variable = variableNamed(layout.names.GetAt(i));
+            if (!variable) continue;
+            if (!variable->perComponent) {
+                // An absent value reads as 0.0, which GetValue writes itself.
+                m_mixProps.GetValue(variable->property, variable->phase, &slots[cursor++]);
+                continue;
+            }
+            for (int k = 0; k < layout.components; ++k)
+                m_compProps.GetComponentValue(layout.ids.GetAt(k), variable->property,
+                                              variable->phase, &slots[cursor + k]);
+            cursor += layout.components;
+        }
+        SAFEARRAY* array = nullptr;
+        hr = CHelperFns::DoubleArray2SafeArray(static_cast<long>(slots.size()), slots.data(), &array);
+        if (FAILED(hr)) return hr;
+        values->vt = VT_ARRAY | VT_R8;
+        values->parray = array;
+        return S_OK;
+    });
+}

@@ -1,0 +1,96 @@
+// New material objects from a material object, copies of one, and the names of what it holds.
+#include "MaterialObject.h"
+
+#include <memory>
+#include <new>
+
+#include "ComBoundary.h"
+#include "HelperFns.h"
+#include "PhaseLabels.h"
+#include "SafeArrayData.h"
+#include "Variant.h"
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::CreateMaterialObject(IDispatch** materialObject)
+{
+    // Refused before anything is made: the new object would have nowhere to go.
+    if (!materialObject) return E_INVALIDARG;
+    ComPtr<ICapeThermoMaterialTemplate> materialTemplate;
+    const HRESULT hr =
+        m_pBroker->QueryInterface(IID_ICapeThermoMaterialTemplate, materialTemplate.putVoid());
+    return FAILED(hr) ? hr : materialTemplate->CreateMaterialObject(materialObject);
+}
+
+// The copy gets every mixture value, and the per-component values of the ids the broker lists
+// now; not the name and description. It is destroyed on any failure.
+HRESULT STDMETHODCALLTYPE CMaterialObject::Duplicate(IDispatch** clone)
+{
+    if (!clone) return E_INVALIDARG;
+    return comBoundary([&]() -> HRESULT {
+        std::unique_ptr<CMaterialObject, Destroyer> copy(new (std::nothrow)
+                                                             CMaterialObject(m_pBroker));
+        if (!copy) return E_OUTOFMEMORY;
+        HRESULT hr = copy->LoadTypeInfo();
+        if (FAILED(hr)) return hr;
+
+        CString name;
+        double value = 0.0;
+        for (const char* phase : kPhaseWalk) {
+            for (POSITION pos = m_mixProps.GetStartPosition(phase); pos;) {
+                m_mixProps.GetNextValue(phase, pos, name, value);
+                copy->m_mixProps.SetValue(name, phase, value);
+            }
+        }
+
+        ComPtr<IThermoBroker> broker;
+        hr = thermoBroker(broker);
+        if (FAILED(hr)) return hr;
+        Variant listed, ids;
+        hr = broker->GetComponentIds(listed.get());
+        if (SUCCEEDED(hr)) hr = VariantCopyInd(ids.get(), listed.get());
+        if (FAILED(hr)) return hr;
+        if (ids.type() != (VT_ARRAY | VT_BSTR)) return E_FAIL;
+        CStringArray componentIds;
+        hr = CHelperFns::SafeArraytoCStringArray(ids->parray, componentIds);
+        if (FAILED(hr)) return hr;
+
+        for (const char* phase : kPhaseWalk) {
+            for (int i = 0; i < componentIds.GetSize(); ++i) {
+                const CString id = componentIds.GetAt(i);
+                for (POSITION pos = m_compProps.GetComponentStartPosition(phase, id); pos;) {
+                    m_compProps.GetNextComponentValue(phase, id, pos, name, value);
+                    copy->m_compProps.SetComponentValue(id, name, phase, value);
+                }
+            }
+        }
+
+        hr = copy->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(clone));
+        if (SUCCEEDED(hr)) copy.release();  // owned by the reference just handed out
+        return hr;
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::AvailableProps(VARIANT* props)
+{
+    if (!props) return E_INVALIDARG;
+    return comBoundary([&]() -> HRESULT {
+        CStringArray names;
+        CString name;
+        double value = 0.0;
+        for (const char* phase : kPhaseWalk) {
+            for (POSITION pos = m_mixProps.GetStartPosition(phase); pos;) {
+                m_mixProps.GetNextValue(phase, pos, name, value);
+                bool listed = false;
+                for (int i = 0; i < names.GetSize() && !listed; ++i)
+                    listed = names.GetAt(i).CompareNoCase(name) == 0;
+                if (!listed) names.Add(name);
+            }
+        }
+        SafeArrayHolder array;
+        const HRESULT hr = CHelperFns::CStringArrayToSafeArray(names, array.put());
+        if (FAILED(hr)) return hr;
+        VariantClear(props);
+        props->vt = VT_ARRAY | VT_BSTR;
+        props->parray = array.detach();
+        return S_OK;
+    });
+}

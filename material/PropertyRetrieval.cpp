@@ -1,0 +1,166 @@
+// GetProp: answers one property from the store, deriving a few overall values from the phase
+// values when they are not stored, and component constants from the property package.
+#include "MaterialObject.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "ComBoundary.h"
+#include "ComponentStrings.h"
+#include "HelperFns.h"
+#include "ListArguments.h"
+#include "PropertyRequest.h"
+#include "SafeArrayData.h"
+
+namespace {
+
+// Per-component answers cover at most this many of the requested components.
+long answeredComponents(const CStringArray& ids) noexcept
+{
+    return std::min(static_cast<long>(ids.GetSize()), kMaxListValues);
+}
+
+// Every answer below fills slots[0 .. count-1]: the numbers are assembled on the stack and only
+// the result array is allocated.
+struct StoreReader {
+    const CPhasePropSet& mix;
+    const CComponentPropMap& components;
+    const PropertyRequest& request;
+    double* slots;
+    long& count;
+
+    // Found when at least one component has a value; the others read 0.0.
+    bool perComponent()
+    {
+        const CString key = perComponentKey(request.name, request.shape);
+        count = answeredComponents(request.ids);
+        bool found = false;
+        for (long i = 0; i < count; ++i) {
+            slots[i] = 0.0;
+            if (components.GetComponentValue(request.ids.GetAt(i), key, request.phase, &slots[i]))
+                found = true;
+        }
+        return found;
+    }
+
+    bool single()
+    {
+        count = 1;
+        slots[0] = 0.0;
+        return mix.GetValue(request.name, request.phase, &slots[0]) != FALSE;
+    }
+
+    // Overall = (1 - beta) x liquid + beta x vapour, beta being the vapour phase fraction: per
+    // component for pure-component values, otherwise from the single phase values.
+    HRESULT mixOverall()
+    {
+        double beta = 0.0;
+        if (!mix.GetValue(kPhaseFraction, kVaporPhase, &beta)) return E_FAIL;
+        if (!isPureCalculation(request.calcType)) {
+            double liquid = 0.0, vapour = 0.0;
+            if (!mix.GetValue(request.name, kLiquidPhase, &liquid) ||
+                !mix.GetValue(request.name, kVaporPhase, &vapour))
+                return E_FAIL;
+            count = 1;
+            slots[0] = (1.0 - beta) * liquid + beta * vapour;
+            return S_OK;
+        }
+        count = answeredComponents(request.ids);
+        bool found = false;
+        for (long i = 0; i < count; ++i) {
+            const CString id = request.ids.GetAt(i);
+            double liquid = 0.0, vapour = 0.0;
+            if (components.GetComponentValue(id, request.name, kLiquidPhase, &liquid)) found = true;
+            if (components.GetComponentValue(id, request.name, kVaporPhase, &vapour)) found = true;
+            slots[i] = (1.0 - beta) * liquid + beta * vapour;
+        }
+        return found ? S_OK : E_FAIL;
+    }
+
+    // Over every requested component, not only those a per-component answer would cover.
+    HRESULT sumComponentFlows()
+    {
+        double sum = 0.0;
+        bool found = false;
+        for (int i = 0; i < request.ids.GetSize(); ++i) {
+            double flow = 0.0;
+            if (components.GetComponentValue(request.ids.GetAt(i), kComponentFlow, request.phase,
+                                             &flow)) {
+                sum += flow;
+                found = true;
+            }
+        }
+        if (!found) return E_FAIL;
+        count = 1;
+        slots[0] = sum;
+        return S_OK;
+    }
+
+    HRESULT derive()
+    {
+        if (isOverallPhase(request.phase) && isOverallMixedProperty(request.name))
+            return mixOverall();
+        if (isTotalFlow(request.name)) return sumComponentFlows();
+        return E_FAIL;
+    }
+};
+
+// Only the type and the array of the result are written, and only once the array is complete.
+HRESULT answerStrings(CStringArray& strings, VARIANT& result)
+{
+    SafeArrayHolder array;
+    const HRESULT hr = CHelperFns::CStringArrayToSafeArray(strings, array.put());
+    if (FAILED(hr)) return hr;
+    result.vt = VT_ARRAY | VT_BSTR;
+    result.parray = array.detach();
+    return S_OK;
+}
+
+HRESULT answerDoubles(long count, double* slots, VARIANT& result)
+{
+    SafeArrayHolder array;
+    const HRESULT hr = CHelperFns::DoubleArray2SafeArray(count, slots, array.put());
+    if (FAILED(hr)) return hr;
+    result.vt = VT_ARRAY | VT_R8;
+    result.parray = array.detach();
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::GetProp(BSTR property, BSTR phase, VARIANT compIds,
+                                                   BSTR calcType, BSTR /*basis*/, VARIANT* results)
+{
+    if (!results) return E_INVALIDARG;
+    if (!property) return E_FAIL;
+    return comBoundary([&]() -> HRESULT {
+        PropertyRequest request;
+        HRESULT hr = takePropertyRequest(m_pBroker, property, phase, compIds, calcType,
+                                         MixtureRule::WhenNoCalcType, request);
+        if (FAILED(hr)) return hr;
+
+        const ComponentListOutput constant = componentConstantOutput(request.name);
+        CStringArray strings;
+        double slots[kMaxListValues];
+        long count = 0;
+        StoreReader store{m_mixProps, m_compProps, request, slots, count};
+        bool found = false;
+        if (constant != ComponentListOutput::None && request.shape.perComponent) {
+            ComPtr<ICapeThermoPropertyPackage> package;
+            hr = propertyPackage(package);
+            if (SUCCEEDED(hr))
+                hr = packageComponentStrings(std::move(package), constant, request.ids, strings);
+            if (FAILED(hr)) return hr;
+            found = true;
+        } else {
+            found = request.shape.perComponent ? store.perComponent() : store.single();
+        }
+        if (!found) {
+            hr = store.derive();
+            if (FAILED(hr)) return hr;
+        }
+        // A constant's name stored as a single value answers with the (empty) string list.
+        if (constant != ComponentListOutput::None) return answerStrings(strings, *results);
+        return answerDoubles(count, slots, *results);
+    });
+}
