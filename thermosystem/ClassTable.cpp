@@ -1,0 +1,29 @@
+#include "ClassTable.h"
+
+#include "DefaultThermoSystem.h"
+#include "IdealPropertyPackage.h"
+#include "ReferenceGuids.h"
+#include "ReferenceThermoSystem.h"
+
+namespace {
+
+const ServerClass kClasses[] = {
+    {&CLSID_DefaultThermoSystem, kThermoSystemProgId, kThermoSystemIndependentProgId,
+     "Reference CAPE-OPEN thermo system", &CReferenceThermoSystem::create},
+    {&CLSID_IdealPropertyPackage, kPackageProgId, kPackageIndependentProgId,
+     "Ideal CAPE-OPEN property package", &CIdealPropertyPackage::create},
+};
+
+}  // namespace
+
+ServerClassRange serverClasses() noexcept
+{
+    return {kClasses, sizeof kClasses / sizeof kClasses[0]};
+}
+
+const ServerClass* findServerClass(REFCLSID clsid) noexcept
+{
+    for (const ServerClass& c : kClasses)
+        if (IsEqualCLSID(clsid, *c.clsid)) return &c;
+    return nullptr;
+}

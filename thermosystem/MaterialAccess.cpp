@@ -1,0 +1,96 @@
+#include "MaterialAccess.h"
+
+#include "AutomationValues.h"
+#include "CapeErrors.h"
+#include "Variant.h"
+
+namespace {
+
+// A BSTR argument: NULL for nullptr, else a copy of the text.
+Bstr argument(const char* text) { return text ? bstrOf(text) : Bstr(); }
+
+// Error information left on the thread by an earlier call must not pass for the material's.
+void clearErrorInfo() { SetErrorInfo(0, nullptr); }
+
+std::string describe(const char* property, const char* phase)
+{
+    return std::string(property) + " (" + phase + ")";
+}
+
+}  // namespace
+
+MaterialAccess::MaterialAccess(IDispatch* material)
+{
+    if (!material ||
+        FAILED(material->QueryInterface(IID_ICapeThermoMaterialObject, m_material.putVoid())))
+        throw CapeError(ECapeInvalidArgumentHR,
+                        "the material object given does not implement ICapeThermoMaterialObject");
+}
+
+std::vector<std::string> MaterialAccess::componentIds() const
+{
+    Variant ids;
+    clearErrorInfo();
+    const HRESULT hr = m_material->get_ComponentIds(ids.put());
+    if (FAILED(hr))
+        throw CapeError(hr,
+                        "the material object did not give its component ids: " +
+                            describeFailure(m_material.get(), IID_ICapeThermoMaterialObject, hr));
+    std::vector<std::string> texts = stringListOf(*ids.get(), "the material's component ids");
+    if (texts.empty())
+        throw CapeError(ECapeInvalidArgumentHR, "the material object has no components");
+    return texts;
+}
+
+thermo::IdealMixture MaterialAccess::mixture() const
+{
+    return thermo::IdealMixture::fromIds(componentIds());
+}
+
+std::vector<double> MaterialAccess::read(const char* property, const char* phase,
+                                         const char* calcType, const char* basis,
+                                         std::size_t count) const
+{
+    const Bstr propertyText = argument(property), phaseText = argument(phase),
+               calcTypeText = argument(calcType), basisText = argument(basis);
+    Variant allComponents, result;
+    clearErrorInfo();
+    const HRESULT hr =
+        m_material->GetProp(propertyText.get(), phaseText.get(), *allComponents.get(),
+                            calcTypeText.get(), basisText.get(), result.put());
+    const std::string what = "the material's " + describe(property, phase);
+    if (FAILED(hr))
+        throw CapeError(hr,
+                        "the material object did not give " + describe(property, phase) + ": " +
+                            describeFailure(m_material.get(), IID_ICapeThermoMaterialObject, hr));
+    std::vector<double> values = numberListOf(*result.get(), what);
+    if (values.size() != count)
+        throw CapeError(ECapeInvalidArgumentHR, what + " has " + std::to_string(values.size()) +
+                                                    " values where " + std::to_string(count) +
+                                                    " are needed");
+    return values;
+}
+
+double MaterialAccess::readOne(const char* property, const char* phase, const char* calcType,
+                               const char* basis) const
+{
+    return read(property, phase, calcType, basis, 1)[0];
+}
+
+void MaterialAccess::write(const std::vector<MaterialWrite>& writes) const
+{
+    for (const MaterialWrite& w : writes) {
+        const Bstr property = bstrOf(w.property), phase = bstrOf(w.phase),
+                   calcType = argument(w.calcType), basis = argument(w.basis);
+        Variant values, allComponents;
+        putDoubles(values.get(), w.values);
+        clearErrorInfo();
+        const HRESULT hr = m_material->SetProp(property.get(), phase.get(), *allComponents.get(),
+                                               calcType.get(), basis.get(), *values.get());
+        if (FAILED(hr))
+            throw CapeError(
+                hr, "the material object did not take " +
+                        describe(w.property.c_str(), w.phase.c_str()) + ": " +
+                        describeFailure(m_material.get(), IID_ICapeThermoMaterialObject, hr));
+    }
+}
