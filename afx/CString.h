@@ -4,7 +4,9 @@
 
 #include <memory>
 
-#if defined(__GNUC__)
+#if defined(__clang__)
+#define AFX_PRINTF_FORMAT(fmtIndex, firstArg) __attribute__((format(printf, fmtIndex, firstArg)))
+#elif defined(__GNUC__)
 #define AFX_PRINTF_FORMAT(fmtIndex, firstArg) __attribute__((format(gnu_printf, fmtIndex, firstArg)))
 #else
 #define AFX_PRINTF_FORMAT(fmtIndex, firstArg)

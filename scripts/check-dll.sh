@@ -6,7 +6,7 @@ set -eu
 objdump=$1 dll=$2 def=$3
 dump=$($objdump -p "$dll")
 
-expected=$(sed -n '/^EXPORTS/,$p' "$def" | tail -n +2 | awk 'NF {print $1}' | sort)
+expected=$(sed -n '/^EXPORTS/,$p' "$def" | tail -n +2 | awk 'NF && $1 !~ /^;/ {print $1}' | sort)
 actual=$(printf '%s\n' "$dump" | awk '/\[Ordinal\/Name Pointer\] Table/ {t=1; next} t && /^[ \t]*\[/ {print $NF; next} t {t=0}' | sort)
 if [ "$expected" != "$actual" ]; then
   echo "$dll: exports differ from $def"; echo "expected:"; echo "$expected"; echo "actual:"; echo "$actual"

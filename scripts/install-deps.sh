@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build make g++ googletest libgtest-dev
+  cmake ninja-build make g++ googletest libgtest-dev clang libclang-rt-14-dev
   wine wine64 libwine-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
 )

@@ -1,0 +1,8 @@
+1.0
+Empty
+
+{7B4F05AB-1970-43BC-AF2F-FDD4D6227667}
+Ideal
+0
+0
+0

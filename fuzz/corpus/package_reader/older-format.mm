@@ -1,0 +1,7 @@
+Old name
+Old description
+Ideal
+1
+water
+0
+0
