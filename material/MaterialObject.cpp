@@ -60,11 +60,18 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::QueryInterface(REFIID iid, void** ppv
         handedOut = static_cast<ICapeThermoMaterialObject*>(this);
     else if (IsEqualIID(iid, IID_ICapeIdentification))
         handedOut = static_cast<ICapeIdentification*>(this);
+    else if (IsEqualIID(iid, IID_ISupportErrorInfo))
+        handedOut = static_cast<ISupportErrorInfo*>(this);
     else
         return E_NOINTERFACE;
     *ppv = handedOut;
     handedOut->AddRef();
     return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::InterfaceSupportsErrorInfo(REFIID iid)
+{
+    return IsEqualIID(iid, IID_ICapeThermoMaterialObject) ? S_OK : S_FALSE;
 }
 
 ULONG STDMETHODCALLTYPE CMaterialObject::AddRef() { return sharedAddRef(m_cRef); }

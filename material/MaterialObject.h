@@ -16,7 +16,8 @@
 
 class CMaterialObject final : public PrimaryUnknown,
                               public DispatchRows<CMaterialObject, ICapeThermoMaterialObject>,
-                              public DispatchRows<CMaterialObject, ICapeIdentification> {
+                              public DispatchRows<CMaterialObject, ICapeIdentification>,
+                              public ISupportErrorInfo {
 public:
     // Holds a reference to the broker (its primary IUnknown) and a module lock for life.
     explicit CMaterialObject(IUnknown* broker) noexcept;
@@ -36,6 +37,10 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppv) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
+
+    // The package's message after a failed request is passed on as the thread's error
+    // information; hosts ask here before they look for it.
+    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override;
 
     DispatchTarget dispatchTarget(ICapeThermoMaterialObject*) noexcept;
     DispatchTarget dispatchTarget(ICapeIdentification*) noexcept;

@@ -29,6 +29,11 @@ TEST_F(MaterialTest, InterfaceMap)
     ASSERT_EQ(S_OK, broker.queryInterface(IID_IUnknown, brokerIdentity));
     EXPECT_NE(brokerIdentity.get(), primary.get()) << "a material object is its own COM object";
 
+    ComPtr<ISupportErrorInfo> errors;
+    ASSERT_EQ(S_OK, material.queryInterface(IID_ISupportErrorInfo, errors));
+    EXPECT_EQ(S_OK, errors->InterfaceSupportsErrorInfo(IID_ICapeThermoMaterialObject));
+    EXPECT_EQ(S_FALSE, errors->InterfaceSupportsErrorInfo(IID_ICapeIdentification));
+
     void* out = reinterpret_cast<void*>(0x1234);
     EXPECT_EQ(E_NOINTERFACE, material->QueryInterface(IID_IThermoBroker, &out));
     EXPECT_EQ(nullptr, out);
