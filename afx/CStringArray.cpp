@@ -6,6 +6,11 @@ void CStringArray::SetSize(int nNewSize) {
     m_arrStrings.resize(static_cast<std::size_t>(std::max(nNewSize, 0)));
 }
 
+const CString& CStringArray::operator[](int nIndex) const noexcept {
+    static const CString s_strEmpty;
+    return isValidIndex(nIndex) ? m_arrStrings[static_cast<std::size_t>(nIndex)] : s_strEmpty;
+}
+
 CString CStringArray::GetAt(int nIndex) const {
     return isValidIndex(nIndex) ? m_arrStrings[static_cast<std::size_t>(nIndex)] : CString();
 }

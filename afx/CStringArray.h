@@ -21,7 +21,9 @@ public:
     CString GetAt(int nIndex) const;
     void SetAt(int nIndex, const char* pszElement);
     CString& ElementAt(int nIndex);
-    CString operator[](int nIndex) const { return GetAt(nIndex); }
+    // A reference to the element, or to an empty string outside the array: no copy on the read
+    // paths that walk long lists.
+    const CString& operator[](int nIndex) const noexcept;
     CString& operator[](int nIndex) { return ElementAt(nIndex); }
 
     int Add(const char* pszElement);          // returns the new element's index

@@ -42,7 +42,8 @@ SIZE_T privateBytes()
     counters.cb = sizeof counters;
     GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                          sizeof counters);
-    return counters.PrivateUsage;
+    // Wine leaves PrivateUsage at 0; its PagefileUsage counts the same committed private pages.
+    return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
 }
 
 void propertyCalls(BenchSession& session, std::vector<Row>& rows)
@@ -54,6 +55,9 @@ void propertyCalls(BenchSession& session, std::vector<Row>& rows)
         const std::string suffix = ", N = " + std::to_string(n);
         rows.push_back({"GetProp, explicit ids" + suffix,
                         medianNanoseconds([&] { stream.getProp(false); }), readFloor});
+        rows.push_back({"GetProp, explicit ids, vs floor with id conversion" + suffix,
+                        medianNanoseconds([&] { stream.getProp(false); }),
+                        medianNanoseconds([&] { stream.floorReadWithIds(); })});
         rows.push_back({"GetProp, VT_EMPTY ids" + suffix,
                         medianNanoseconds([&] { stream.getProp(true); }), readFloor});
         rows.push_back({"SetProp, explicit ids" + suffix,

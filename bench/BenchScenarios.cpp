@@ -221,6 +221,25 @@ void StreamOfN::floorRead()
     SafeArrayDestroy(result);
 }
 
+void StreamOfN::floorReadWithIds()
+{
+    char property[256], phase[256], id[256];
+    toNarrow(m_property.get(), property);
+    toNarrow(m_phase.get(), phase);
+    SAFEARRAY* result = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(m_idText.size()));
+    double* data = nullptr;
+    BSTR* ids = nullptr;
+    SafeArrayAccessData(result, reinterpret_cast<void**>(&data));
+    SafeArrayAccessData(m_ids->parray, reinterpret_cast<void**>(&ids));
+    for (size_t i = 0; i < m_idText.size(); ++i) {
+        toNarrow(ids[i], id);
+        m_floorTable.Lookup(id, data[i]);
+    }
+    SafeArrayUnaccessData(m_ids->parray);
+    SafeArrayUnaccessData(result);
+    SafeArrayDestroy(result);
+}
+
 void StreamOfN::floorWrite()
 {
     char property[256], phase[256];

@@ -43,6 +43,8 @@ public:
     // The least a read must do: both texts to narrow, one hash lookup per component, the result
     // array made, filled and destroyed.
     void floorRead();
+    // The same with every component id converted from its BSTR, as explicit ids must be.
+    void floorReadWithIds();
     // The least a write must do: both texts to narrow, the values read from the caller's array,
     // one hash store per component.
     void floorWrite();

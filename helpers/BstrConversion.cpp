@@ -8,12 +8,24 @@ int bstrToAnsi(BSTR text, CString& result)
 {
     result.Empty();
     if (!text) return 0;
-    // Length -1 ends the conversion at the first null character, whatever length the BSTR has.
+    // Short texts (names, labels, ids) convert in one pass straight into the string's own buffer;
+    // only a longer one needs its size asked first. Length -1 ends the conversion at the first
+    // null character, whatever length the BSTR has.
+    char* inlineBuffer = result.GetBuffer(CString::kInlineCapacity);
+    int written = WideCharToMultiByte(CP_ACP, 0, text, -1, inlineBuffer,
+                                      CString::kInlineCapacity + 1, nullptr, nullptr);
+    if (written > 0 || GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+        result.ReleaseBuffer(written > 0 ? written - 1 : 0);
+        return written;
+    }
     const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return 0;
+    if (size <= 0) {
+        result.ReleaseBuffer(0);
+        return 0;
+    }
     // GetBuffer adds room for a terminator: size bytes in all, the terminator included.
     char* buffer = result.GetBuffer(size - 1);
-    const int written = WideCharToMultiByte(CP_ACP, 0, text, -1, buffer, size, nullptr, nullptr);
+    written = WideCharToMultiByte(CP_ACP, 0, text, -1, buffer, size, nullptr, nullptr);
     result.ReleaseBuffer(written > 0 ? written - 1 : 0);
     return written;
 }

@@ -9,10 +9,9 @@
 
 namespace {
 
-// Element i of a VT_R8 or VT_VARIANT array, as a number.
-HRESULT readNumber(SAFEARRAY* psa, long i, bool variants, double& value) noexcept
+// Element i of a VT_VARIANT array, as a number.
+HRESULT readNumber(SAFEARRAY* psa, long i, double& value) noexcept
 {
-    if (!variants) return SafeArrayGetElement(psa, &i, &value);
     Variant element;
     HRESULT hr = SafeArrayGetElement(psa, &i, element.get());
     if (SUCCEEDED(hr)) hr = VariantChangeType(element.get(), element.get(), 0, VT_R8);
@@ -32,11 +31,21 @@ int CHelperFns::SafeArray2DoubleArray(SAFEARRAY* psa, double* values, long maxCo
     if (FAILED(SafeArrayGetLBound(psa, 1, &lower)) || FAILED(SafeArrayGetUBound(psa, 1, &upper)))
         return 0;
     const long long count = std::min<long long>(static_cast<long long>(upper) - lower + 1, maxCount);
-    // Indexes from 0 whatever the lower bound: an array starting at 1 fails at its first read.
+    // Indexes from 0 whatever the lower bound, as an element fetch would take them: an array
+    // starting at 1 fails at its first read.
     long i = 0;
-    double value = 0.0;
-    while (i < count && SUCCEEDED(readNumber(psa, i, variants, value)))
-        values[i++] = value;
+    if (variants) {
+        double value = 0.0;
+        while (i < count && SUCCEEDED(readNumber(psa, i, value))) values[i++] = value;
+        return static_cast<int>(i);
+    }
+    // Doubles are read where they lie, without a fetch per element.
+    const SafeArrayData<double> data(psa);
+    if (FAILED(data.result())) return 0;
+    while (i < count && i >= lower && i <= upper) {
+        values[i] = data.data()[i - lower];
+        ++i;
+    }
     return static_cast<int>(i);
 }
 

@@ -8,23 +8,27 @@
 #include "BstrConversion.h"
 #include "ComBoundary.h"
 #include "ElementStorage.h"
+#include "SafeArrayData.h"
 #include "Variant.h"
 
 namespace {
 
-// Puts textAt(0..count-1) into a VT_BSTR array as copies; the first failure ends the fill.
+// Puts textAt(0..count-1) into a new VT_BSTR array: each element is made once, in place, and
+// belongs to the array (a put would copy a temporary instead). The first failure ends the fill.
 template <class TextAt>
 HRESULT putStrings(SAFEARRAY* psa, long count, TextAt textAt) noexcept
 {
-    HRESULT hr = S_OK;
-    for (long i = 0; i < count && SUCCEEDED(hr); ++i) {
+    SafeArrayData<BSTR> elements(psa);
+    if (FAILED(elements.result())) return elements.result();
+    for (long i = 0; i < count; ++i) {
         const char* text = textAt(i);
-        const Bstr element = Bstr::fromAnsi(text);
+        if (!text) continue;  // the array's element is already NULL
+        Bstr element = Bstr::fromAnsi(text);
         // ANSI text converts whatever its bytes, so a missing copy means memory ran out.
-        if (text && !element.valid()) return E_OUTOFMEMORY;
-        hr = SafeArrayPutElement(psa, &i, element.get());
+        if (!element.valid()) return E_OUTOFMEMORY;
+        elements.data()[i] = element.detach();
     }
-    return hr;
+    return S_OK;
 }
 
 HRESULT toText(BSTR element, CString& text)
@@ -33,18 +37,13 @@ HRESULT toText(BSTR element, CString& text)
     return bstrToAnsi(element, text) == 0 && element ? E_FAIL : S_OK;
 }
 
-// Element i of a VT_BSTR or VT_VARIANT array, as text. Throws std::bad_alloc.
-HRESULT readText(SAFEARRAY* psa, long i, bool variants, CString& text)
+// Element i of a VT_VARIANT array, as text. Throws std::bad_alloc.
+HRESULT readText(SAFEARRAY* psa, long i, CString& text)
 {
-    if (variants) {
-        Variant element;
-        HRESULT hr = SafeArrayGetElement(psa, &i, element.get());
-        if (SUCCEEDED(hr)) hr = VariantChangeType(element.get(), element.get(), 0, VT_BSTR);
-        return FAILED(hr) ? hr : toText(element->bstrVal, text);
-    }
-    Bstr element;
-    const HRESULT hr = SafeArrayGetElement(psa, &i, element.put());
-    return FAILED(hr) ? hr : toText(element.get(), text);
+    Variant element;
+    HRESULT hr = SafeArrayGetElement(psa, &i, element.get());
+    if (SUCCEEDED(hr)) hr = VariantChangeType(element.get(), element.get(), 0, VT_BSTR);
+    return FAILED(hr) ? hr : toText(element->bstrVal, text);
 }
 
 }  // namespace
@@ -81,13 +80,23 @@ long CHelperFns::SafeArraytoCStringArray(SAFEARRAY* psa, CStringArray& strings) 
     const long long count = std::max(0LL, static_cast<long long>(upper) - lower + 1);
     if (count > INT_MAX) return E_OUTOFMEMORY;  // more than a CStringArray can hold
 
+    // BSTR elements are read where they lie, without the copy an element fetch makes.
+    SafeArrayData<BSTR> inPlace(variants ? nullptr : psa);
+    if (!variants && FAILED(inPlace.result())) return inPlace.result();
     return comBoundary([&]() -> HRESULT {
         strings.SetSize(static_cast<int>(count));
         // Element i keeps its previous text until its conversion is complete.
         CString text;
-        // Indexes from 0 whatever the lower bound: an array starting at 1 fails at its first read.
+        // Indexes from 0 whatever the lower bound, as an element fetch would take them: an array
+        // starting at 1 fails at its first read.
         for (long i = 0; i < count; ++i) {
-            const HRESULT hrElement = readText(psa, i, variants, text);
+            HRESULT hrElement = S_OK;
+            if (variants)
+                hrElement = readText(psa, i, text);
+            else if (i < lower || i > upper)
+                hrElement = DISP_E_BADINDEX;
+            else
+                hrElement = toText(inPlace.data()[i - lower], text);
             if (FAILED(hrElement)) return hrElement;
             strings.ElementAt(static_cast<int>(i)) = std::move(text);
         }

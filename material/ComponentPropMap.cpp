@@ -1,32 +1,45 @@
 #include "ComponentPropMap.h"
 
 #include <new>
+#include <utility>
 
 BOOL CComponentPropMap::SetComponentValue(CString strCompId, CString strProp, CString strPhase, double dValue) {
-    CPhasePropSet* pRecord = findRecord(strCompId);
+    return SetComponentSlotValue(strCompId, CPhasePropSet::ResolveSlot(std::move(strProp), std::move(strPhase)),
+                                 dValue);
+}
+
+BOOL CComponentPropMap::GetComponentValue(CString strCompId, CString strProp, CString strPhase,
+                                          double* pdValue) const {
+    return GetComponentSlotValue(strCompId, CPhasePropSet::ResolveSlot(std::move(strProp), std::move(strPhase)),
+                                 pdValue);
+}
+
+BOOL CComponentPropMap::SetComponentSlotValue(const char* pszCompId, const CPhasePropSet::Slot& slot,
+                                              double dValue) {
+    CPhasePropSet* pRecord = findRecord(pszCompId);
     if (!pRecord) {
         try {
             // The ID goes in first: if the record cannot be made, the ID stays with no record,
             // which every operation reads as an absent ID.
-            void*& rpRecord = m_mapRecords[strCompId];
+            void*& rpRecord = m_mapRecords[pszCompId];
             pRecord = &m_records.emplace_front();
             rpRecord = pRecord;
         } catch (const std::bad_alloc&) {
             return FALSE;
         }
     }
-    pRecord->SetValue(strProp, strPhase, dValue);
+    pRecord->SetSlotValue(slot, dValue);
     return TRUE;
 }
 
-BOOL CComponentPropMap::GetComponentValue(CString strCompId, CString strProp, CString strPhase,
-                                          double* pdValue) const {
-    const CPhasePropSet* pRecord = findRecord(strCompId);
+BOOL CComponentPropMap::GetComponentSlotValue(const char* pszCompId, const CPhasePropSet::Slot& slot,
+                                              double* pdValue) const {
+    const CPhasePropSet* pRecord = findRecord(pszCompId);
     if (!pRecord)
         return FALSE;
     // A miss in the record writes 0.0; the caller's value is kept instead.
     double dValue = 0.0;
-    if (!pRecord->GetValue(strProp, strPhase, &dValue))
+    if (!pRecord->GetSlotValue(slot, &dValue))
         return FALSE;
     if (pdValue)
         *pdValue = dValue;
@@ -48,7 +61,7 @@ void CComponentPropMap::GetNextComponentValue(CString strPhase, CString strCompI
     pRecord->GetNextValue(strPhase, rPos, strProp, dValue);
 }
 
-CPhasePropSet* CComponentPropMap::findRecord(const CString& strCompId) const noexcept {
+CPhasePropSet* CComponentPropMap::findRecord(const char* pszCompId) const noexcept {
     void* pRecord = nullptr;
-    return m_mapRecords.Lookup(strCompId, pRecord) ? static_cast<CPhasePropSet*>(pRecord) : nullptr;
+    return m_mapRecords.Lookup(pszCompId, pRecord) ? static_cast<CPhasePropSet*>(pRecord) : nullptr;
 }

@@ -26,6 +26,10 @@ public:
     BOOL SetComponentValue(CString strCompId, CString strProp, CString strPhase, double dValue);
     // TRUE and the value written when found; otherwise FALSE and *pdValue untouched.
     BOOL GetComponentValue(CString strCompId, CString strProp, CString strPhase, double* pdValue) const;
+    // The same two on a slot resolved once (CPhasePropSet::ResolveSlot) for many components.
+    BOOL SetComponentSlotValue(const char* pszCompId, const CPhasePropSet::Slot& slot, double dValue);
+    BOOL GetComponentSlotValue(const char* pszCompId, const CPhasePropSet::Slot& slot,
+                               double* pdValue) const;
 
     // Note the order: phase label, then ID. NULL for an absent ID; otherwise as
     // CPhasePropSet::GetStartPosition.
@@ -35,7 +39,7 @@ public:
                                double& dValue) const;
 
 private:
-    CPhasePropSet* findRecord(const CString& strCompId) const noexcept;
+    CPhasePropSet* findRecord(const char* pszCompId) const noexcept;
 
     CMapStringToPtr m_mapRecords;                  // ID to its record in m_records
     std::forward_list<CPhasePropSet> m_records;    // owns the records; they never move

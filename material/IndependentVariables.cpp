@@ -95,9 +95,10 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::SetIndependentVar(VARIANT indVars, VA
                 m_mixProps.SetValue(variable->property, variable->phase, buffer[cursor++]);
                 continue;
             }
+            const CPhasePropSet::Slot slot =
+                CPhasePropSet::ResolveSlot(variable->property, variable->phase);
             for (int k = 0; k < layout.components; ++k)
-                m_compProps.SetComponentValue(layout.ids.GetAt(k), variable->property,
-                                              variable->phase, buffer[cursor + k]);
+                m_compProps.SetComponentSlotValue(layout.ids[k], slot, buffer[cursor + k]);
             cursor += layout.components;
         }
         return S_OK;
@@ -123,9 +124,10 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetIndependentVar(VARIANT indVars, VA
                 m_mixProps.GetValue(variable->property, variable->phase, &slots[cursor++]);
                 continue;
             }
+            const CPhasePropSet::Slot slot =
+                CPhasePropSet::ResolveSlot(variable->property, variable->phase);
             for (int k = 0; k < layout.components; ++k)
-                m_compProps.GetComponentValue(layout.ids.GetAt(k), variable->property,
-                                              variable->phase, &slots[cursor + k]);
+                m_compProps.GetComponentSlotValue(layout.ids[k], slot, &slots[cursor + k]);
             cursor += layout.components;
         }
         SAFEARRAY* array = nullptr;

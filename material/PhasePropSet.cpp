@@ -1,19 +1,32 @@
 #include "PhasePropSet.h"
 
-BOOL CPhasePropSet::SetValue(CString strProp, CString strPhase, double dValue) {
+#include <utility>
+
+CPhasePropSet::Slot CPhasePropSet::ResolveSlot(CString strProp, CString strPhase) {
     const std::optional<PhaseTable> phase = tableForValue(strProp, strPhase);
-    if (!phase)
-        return FALSE;
-    table(*phase).SetAt(strProp, dValue);
-    return TRUE;
+    return Slot{phase, std::move(strProp)};
+}
+
+BOOL CPhasePropSet::SetValue(CString strProp, CString strPhase, double dValue) {
+    return SetSlotValue(ResolveSlot(std::move(strProp), std::move(strPhase)), dValue);
 }
 
 BOOL CPhasePropSet::GetValue(CString strProp, CString strPhase, double* pdValue) const {
-    const std::optional<PhaseTable> phase = tableForValue(strProp, strPhase);
-    if (!phase)
+    return GetSlotValue(ResolveSlot(std::move(strProp), std::move(strPhase)), pdValue);
+}
+
+BOOL CPhasePropSet::SetSlotValue(const Slot& slot, double dValue) {
+    if (!slot.table)
+        return FALSE;
+    table(*slot.table).SetAt(slot.key, dValue);
+    return TRUE;
+}
+
+BOOL CPhasePropSet::GetSlotValue(const Slot& slot, double* pdValue) const {
+    if (!slot.table)
         return FALSE;
     double dValue = 0.0;
-    const BOOL bFound = table(*phase).Lookup(strProp, dValue);
+    const BOOL bFound = table(*slot.table).Lookup(slot.key, dValue);
     if (pdValue)
         *pdValue = dValue;
     return bFound;

@@ -19,6 +19,15 @@
 // the name and label fit CString's inline buffer.
 class CPhasePropSet {
 public:
+    // A property name and phase label resolved once, by the rules of SetValue and GetValue, for
+    // callers that store or read the same property of many components: the table they select
+    // (none for an unrecognised label) and the lower-case key.
+    struct Slot {
+        std::optional<PhaseTable> table;
+        CString key;
+    };
+    static Slot ResolveSlot(CString strProp, CString strPhase);
+
     CPhasePropSet() = default;
     CPhasePropSet(const CPhasePropSet&) = delete;
     CPhasePropSet& operator=(const CPhasePropSet&) = delete;
@@ -29,6 +38,9 @@ public:
     // Found: writes the value, TRUE. Known label but absent name: writes 0.0, FALSE.
     // Unrecognised label: writes nothing, FALSE. A NULL pdValue is never written.
     BOOL GetValue(CString strProp, CString strPhase, double* pdValue) const;
+    // SetValue and GetValue on a resolved slot.
+    BOOL SetSlotValue(const Slot& slot, double dValue);
+    BOOL GetSlotValue(const Slot& slot, double* pdValue) const;
 
     // BEFORE_START_POSITION; NULL when the label's table is empty or the label selects no table.
     POSITION GetStartPosition(CString strPhase) const;

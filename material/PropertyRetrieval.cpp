@@ -32,13 +32,14 @@ struct StoreReader {
     // Found when at least one component has a value; the others read 0.0.
     bool perComponent()
     {
-        const CString key = perComponentKey(request.name, request.shape);
+        // Key and phase resolved once, not once per component.
+        const CPhasePropSet::Slot slot =
+            CPhasePropSet::ResolveSlot(perComponentKey(request.name, request.shape), request.phase);
         count = answeredComponents(request.ids);
         bool found = false;
         for (long i = 0; i < count; ++i) {
             slots[i] = 0.0;
-            if (components.GetComponentValue(request.ids.GetAt(i), key, request.phase, &slots[i]))
-                found = true;
+            if (components.GetComponentSlotValue(request.ids[i], slot, &slots[i])) found = true;
         }
         return found;
     }
@@ -66,12 +67,14 @@ struct StoreReader {
             return S_OK;
         }
         count = answeredComponents(request.ids);
+        const CPhasePropSet::Slot liquidSlot = CPhasePropSet::ResolveSlot(request.name, kLiquidPhase);
+        const CPhasePropSet::Slot vaporSlot = CPhasePropSet::ResolveSlot(request.name, kVaporPhase);
         bool found = false;
         for (long i = 0; i < count; ++i) {
-            const CString id = request.ids.GetAt(i);
+            const CString& id = request.ids[i];
             double liquid = 0.0, vapour = 0.0;
-            if (components.GetComponentValue(id, request.name, kLiquidPhase, &liquid)) found = true;
-            if (components.GetComponentValue(id, request.name, kVaporPhase, &vapour)) found = true;
+            if (components.GetComponentSlotValue(id, liquidSlot, &liquid)) found = true;
+            if (components.GetComponentSlotValue(id, vaporSlot, &vapour)) found = true;
             slots[i] = (1.0 - beta) * liquid + beta * vapour;
         }
         return found ? S_OK : E_FAIL;
@@ -82,10 +85,10 @@ struct StoreReader {
     {
         double sum = 0.0;
         bool found = false;
+        const CPhasePropSet::Slot slot = CPhasePropSet::ResolveSlot(kComponentFlow, request.phase);
         for (int i = 0; i < request.ids.GetSize(); ++i) {
             double flow = 0.0;
-            if (components.GetComponentValue(request.ids.GetAt(i), kComponentFlow, request.phase,
-                                             &flow)) {
+            if (components.GetComponentSlotValue(request.ids[i], slot, &flow)) {
                 sum += flow;
                 found = true;
             }

@@ -56,12 +56,14 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::SetProp(BSTR property, BSTR phase, VA
             if (count > 0) m_mixProps.SetValue(request.name, request.phase, buffer[0]);
             return S_OK;
         }
-        const CString key = perComponentKey(request.name, request.shape);
+        // Key and phase resolved once, not once per component.
+        const CPhasePropSet::Slot slot =
+            CPhasePropSet::ResolveSlot(perComponentKey(request.name, request.shape), request.phase);
         const int stored = std::min(count, request.ids.GetSize());
         for (int i = 0; i < stored; ++i) {
             // FALSE only when a component's record cannot be made, as a new value entry that
             // cannot be made throws: both are out of memory.
-            if (!m_compProps.SetComponentValue(request.ids.GetAt(i), key, request.phase, buffer[i]))
+            if (!m_compProps.SetComponentSlotValue(request.ids[i], slot, buffer[i]))
                 return E_OUTOFMEMORY;
         }
         return S_OK;
