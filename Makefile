@@ -4,11 +4,13 @@ BUILD      := $(CURDIR)/build
 X64        := $(BUILD)/x64
 I686       := $(BUILD)/i686
 NATIVE     := $(BUILD)/native
+FUZZ_BUILD := $(BUILD)/fuzz
+FUZZ_SECONDS ?= 600
 PREFIX     := $(BUILD)/wineprefix
 WINE_ENV   := WINEPREFIX=$(PREFIX) WINEDEBUG=-all
 CMAKE_GEN  := -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps x64 i686 native prefix test demo clean
+.PHONY: all deps x64 i686 native fuzz-build fuzz prefix test demo bench clean
 
 all: x64 i686
 
@@ -27,24 +29,46 @@ $(NATIVE)/build.ninja: | deps
 x64: $(X64)/build.ninja
 	cmake --build $(X64)
 	@scripts/check-dll.sh x86_64-w64-mingw32-objdump $(X64)/module/ThermoBroker.dll module/ThermoBroker.def
+	@scripts/check-dll.sh x86_64-w64-mingw32-objdump $(X64)/thermosystem/ReferenceThermoSystem.dll thermosystem/ReferenceThermoSystem.def
 
 i686: $(I686)/build.ninja
 	cmake --build $(I686)
 	@scripts/check-dll.sh i686-w64-mingw32-objdump $(I686)/module/ThermoBroker.dll module/ThermoBroker.def
+	@scripts/check-dll.sh i686-w64-mingw32-objdump $(I686)/thermosystem/ReferenceThermoSystem.dll thermosystem/ReferenceThermoSystem.def
 
 native: $(NATIVE)/build.ninja
 	cmake --build $(NATIVE)
 
+$(FUZZ_BUILD)/build.ninja: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON -DBUILD_TESTING=OFF
+
+fuzz-build: $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD)
+
+# Fuzzes the package file reader for FUZZ_SECONDS (default 10 minutes), starting from the
+# committed corpus; new inputs collect in the build tree.
+fuzz: fuzz-build
+	mkdir -p $(FUZZ_BUILD)/corpus
+	$(FUZZ_BUILD)/fuzz/package_reader_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  $(FUZZ_BUILD)/corpus fuzz/corpus/package_reader
+
 prefix: | deps
 	@scripts/wine-prefix.sh $(PREFIX)
 
-test: x64 i686 native prefix
+test: x64 i686 native fuzz-build prefix
 	ctest --test-dir $(NATIVE) --output-on-failure
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 	$(WINE_ENV) ctest --test-dir $(X64) --output-on-failure; rc=$$?; $(WINE_ENV) wineserver -k 2>/dev/null; exit $$rc
 
-demo: x64 prefix
+# Builds only what a user receives (dist/: installer, thermo-cli, DLLs, type libraries).
+demo: $(X64)/build.ninja prefix
+	@cmake --build $(X64) --target dist
 	@$(WINE_ENV) scripts/demo.sh $(X64)
 	@$(WINE_ENV) wineserver -k 2>/dev/null || true
+
+# Benchmarks of the material object, the broker and the reference package (docs/PERFORMANCE.md).
+bench: x64 prefix
+	@$(WINE_ENV) scripts/wine-run.sh $(X64)/bench/thermo_bench.exe; rc=$$?; $(WINE_ENV) wineserver -k 2>/dev/null; exit $$rc
 
 clean:
 	rm -rf $(BUILD)

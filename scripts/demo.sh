@@ -1,13 +1,36 @@
 #!/bin/sh
-# Registers the built broker DLL and both type libraries in the private Wine prefix
-# ($WINEPREFIX) and runs the demonstration host against it. Usage: demo.sh BUILD_DIR
+# Installs the built broker into the private Wine prefix ($WINEPREFIX) with thermo-setup, then
+# runs thermo-cli as a simulation host would: a flash of an equimolar benzene/toluene mixture
+# and the T-x-y diagram at 1 atm. A second run finds the installation up to date and reuses it.
+# Usage: demo.sh BUILD_DIR
 set -eu
-build=$1
+build=$(realpath "$1")
+dist=$build/dist
+install_dir='C:\Program Files\Orvex\Thermo Broker'
+installed="$WINEPREFIX/drive_c/Program Files/Orvex/Thermo Broker"
+out=$build/demo
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 
-wine regsvr32 /s "$(winpath "$build/module/ThermoBroker.dll")" 2>/dev/null
-for tlb in ThermoBroker.tlb CAPE-OPENv0-9-3.tlb; do
-  wine "$build/tools/register-typelib.exe" "$(winpath "$build/idl/$tlb")" 2>/dev/null
-done
-# Wine's own start-up chatter goes to stderr; the host prints its answers on stdout.
-wine "$build/tools/demo-host.exe" 2>/dev/null
+up_to_date() {
+  [ -f "$installed/install-manifest.txt" ] || return 1
+  for f in ThermoBroker.dll ReferenceThermoSystem.dll ThermoBroker.tlb CAPE-OPENv0-9-3.tlb thermo-cli.exe; do
+    cmp -s "$dist/$f" "$installed/$f" || return 1
+  done
+}
+
+if up_to_date; then
+  echo "Using the installation in $install_dir (up to date)."
+else
+  wine "$dist/thermo-setup.exe" install --dir "$install_dir"
+fi
+
+cli() {
+  printf '\n$ thermo-cli %s\n' "$*"
+  wine "$install_dir\\thermo-cli.exe" "$@"
+}
+
+mkdir -p "$out"
+cli flash --composition benzene=0.5,toluene=0.5 -T 368 -P 101325
+cli txy -P 101325 --output "$(winpath "$out")\\benzene-toluene"
+echo
+echo "The T-x-y diagram is $out/benzene-toluene.svg (points: $out/benzene-toluene.csv)."

@@ -1,0 +1,63 @@
+#include "Commands.h"
+
+#include "PackageChoice.h"
+
+namespace {
+
+std::vector<OptionInfo> withPackageChoice(std::vector<OptionInfo> options)
+{
+    std::vector<OptionInfo> all = packageChoiceOptions();
+    all.insert(all.end(), options.begin(), options.end());
+    return all;
+}
+
+}  // namespace
+
+const std::vector<CommandInfo>& cliCommands()
+{
+    static const std::vector<CommandInfo> commands = {
+        {L"packages", nullptr, L"List the saved packages, one name per line.", {}, nullptr, runPackages},
+        {L"show", L"NAME", L"Print one saved package.\n"
+                           L"It shows the property server, property package, components and phases.", {}, nullptr, runShow},
+        {L"define", L"NAME",
+         L"Save a package of property server, property package, components and phases.\n"
+         L"The broker resolves the property package first, so a wrong name is reported\n"
+         L"and nothing is saved.",
+         {
+             {L"property-package", nullptr, L"NAME", L"property package (required; a ProgID with --server standalone)"},
+             {L"components", L"c", L"ID,ID", L"component ids (required)"},
+             {L"server", nullptr, L"PROGID", L"thermo system ProgID, or 'standalone' (default: the broker's default)"},
+             {L"phases", nullptr, L"ID,ID", L"phase ids (default: Vapor,Liquid)"},
+             {L"description", nullptr, L"TEXT", L"package description"},
+         },
+         L"Package files do not keep stand-alone mode: pass --server standalone again to flash\n"
+         L"and txy when you use such a package.",
+         runDefine},
+        {L"flash", nullptr,
+         L"Flash a mixture and print the result as a table.\n"
+         L"The flash runs through a material object; the table shows the phases, phase\n"
+         L"fractions, compositions, temperature, pressure and enthalpies.",
+         withPackageChoice({
+             {L"composition", L"z", L"FRACTIONS", L"overall mole fractions: id=x,id=x or x,x in component order"},
+             {L"temperature", L"T", L"K", L"temperature"},
+             {L"pressure", L"P", L"PA", L"pressure"},
+             {L"vapor-fraction", L"V", L"FRACTION", L"vapour phase fraction, 0..1"},
+             {L"enthalpy", L"H", L"J/MOL", L"overall molar enthalpy"},
+         }),
+         L"Give two flash variables: -T and -P (TP flash), -P and -V (PVF), -T and -V (TVF) or\n"
+         L"-P and -H (PH). Units are SI: K, Pa, J/mol.\n\n"
+         L"Example: thermo-cli flash -z benzene=0.5,toluene=0.5 -T 368 -P 101325",
+         runFlash},
+        {L"txy", nullptr,
+         L"Write the T-x-y diagram of a binary at one pressure (SVG, and CSV points).\n"
+         L"Bubble and dew curves come from PVF flashes at vapour fractions 0 and 1.",
+         withPackageChoice({
+             {L"pressure", L"P", L"PA", L"pressure (required)"},
+             {L"points", nullptr, L"N", L"feeds from 0 to 1, 2..201 (default: 21)"},
+             {L"output", L"o", L"PREFIX", L"writes PREFIX.svg and PREFIX.csv (default: txy)"},
+         }),
+         L"Example: thermo-cli txy -P 101325 -o benzene-toluene",
+         runTxy},
+    };
+    return commands;
+}

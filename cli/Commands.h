@@ -1,0 +1,13 @@
+// The subcommands of thermo-cli, each in its own file, and the table that names them.
+#pragma once
+#include <vector>
+
+#include "CommandLine.h"
+
+const std::vector<CommandInfo>& cliCommands();
+
+int runPackages(const ParsedArguments& args);
+int runShow(const ParsedArguments& args);
+int runDefine(const ParsedArguments& args);
+int runFlash(const ParsedArguments& args);
+int runTxy(const ParsedArguments& args);

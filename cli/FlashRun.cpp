@@ -1,0 +1,122 @@
+#include "FlashRun.h"
+
+#include "HostFailure.h"
+
+const wchar_t* flashTypeName(FlashKind kind)
+{
+    switch (kind) {
+    case FlashKind::TP: return L"TP";
+    case FlashKind::PVF: return L"PVF";
+    case FlashKind::TVF: return L"TVF";
+    case FlashKind::PH: return L"PH";
+    }
+    return L"";
+}
+
+FlashConditions flashConditionsFrom(const std::optional<double>& temperature,
+                        const std::optional<double>& pressure,
+                        const std::optional<double>& vaporFraction,
+                        const std::optional<double>& enthalpy)
+{
+    const int given = temperature.has_value() + pressure.has_value() + vaporFraction.has_value() +
+                      enthalpy.has_value();
+    FlashConditions conditions{FlashKind::TP, temperature.value_or(0), pressure.value_or(0),
+                   vaporFraction.value_or(0), enthalpy.value_or(0)};
+    if (given == 2 && temperature && pressure) conditions.kind = FlashKind::TP;
+    else if (given == 2 && pressure && vaporFraction) conditions.kind = FlashKind::PVF;
+    else if (given == 2 && temperature && vaporFraction) conditions.kind = FlashKind::TVF;
+    else if (given == 2 && pressure && enthalpy) conditions.kind = FlashKind::PH;
+    else
+        throw usageError(L"Give exactly two of the flash variables, as one of the pairs\n"
+                         L"  -T and -P, -P and --vapor-fraction, -T and --vapor-fraction, -P and -H.");
+    if (temperature && *temperature <= 0) throw usageError(L"--temperature must be above 0 K.");
+    if (pressure && *pressure <= 0) throw usageError(L"--pressure must be above 0 Pa.");
+    if (vaporFraction && (*vaporFraction < 0 || *vaporFraction > 1))
+        throw usageError(L"--vapor-fraction must lie between 0 and 1.");
+    return conditions;
+}
+
+namespace {
+
+void setGivenVariables(MaterialStream& material, const FlashConditions& conditions)
+{
+    switch (conditions.kind) {
+    case FlashKind::TP:
+        material.setIndependentVar(L"Temperature", conditions.temperature);
+        material.setIndependentVar(L"Pressure", conditions.pressure);
+        break;
+    case FlashKind::PVF:
+        material.setIndependentVar(L"Pressure", conditions.pressure);
+        material.setIndependentVar(L"PhaseFraction", conditions.vaporFraction);
+        break;
+    case FlashKind::TVF:
+        material.setIndependentVar(L"Temperature", conditions.temperature);
+        material.setIndependentVar(L"PhaseFraction", conditions.vaporFraction);
+        break;
+    case FlashKind::PH:
+        material.setIndependentVar(L"Pressure", conditions.pressure);
+        material.setOverallEnthalpy(conditions.enthalpy);
+        break;
+    }
+}
+
+// A phase is present when the package wrote its composition; its amount may still be 0 (the
+// incipient phase at a bubble or dew point).
+std::vector<PhaseState> phasesFound(MaterialStream& material,
+                                    const std::vector<std::wstring>& phaseIds, size_t components)
+{
+    std::vector<PhaseState> phases;
+    for (const std::wstring& label : phaseIds) {
+        const auto fractions = material.find(L"fraction", label, nullptr, L"mole");
+        if (!fractions) continue;
+        if (fractions->size() != components)
+            throw HostFailure{ExitCode::CalculationFailed,
+                              L"The " + label + L" composition has " +
+                                  std::to_wstring(fractions->size()) + L" values for " +
+                                  std::to_wstring(components) + L" components."};
+        const double amount = material.value(L"phaseFraction", label, nullptr, L"mole");
+        phases.push_back({label, amount, *fractions, std::nullopt});
+    }
+    if (phases.empty())
+        throw HostFailure{ExitCode::CalculationFailed,
+                          L"The property package reported success but wrote no phase composition "
+                          L"into the material object."};
+    return phases;
+}
+
+// Phase enthalpies through CalcProp; a package without enthalpies still gives a flash result.
+void addEnthalpies(MaterialStream& material, FlashOutcome& outcome, const FlashConditions& conditions)
+{
+    std::vector<std::wstring> labels;
+    for (const PhaseState& phase : outcome.phases) labels.push_back(phase.label);
+    try {
+        material.calcProp(L"enthalpy", labels, L"Mixture");
+        double overall = 0.0;
+        for (PhaseState& phase : outcome.phases) {
+            phase.enthalpy = material.value(L"enthalpy", phase.label, L"Mixture", L"mole");
+            overall += phase.amount * *phase.enthalpy;
+        }
+        outcome.enthalpy = overall;
+    } catch (const HostFailure& failure) {
+        outcome.enthalpyProblem = failure.message;
+    }
+    if (!outcome.enthalpy && conditions.kind == FlashKind::PH) outcome.enthalpy = conditions.enthalpy;
+}
+
+}  // namespace
+
+FlashOutcome runFlash(MaterialStream& material, const std::vector<std::wstring>& phaseIds,
+                      const std::vector<double>& feed, const FlashConditions& conditions)
+{
+    material.setOverallFractions(feed);
+    setGivenVariables(material, conditions);
+    material.calcEquilibrium(flashTypeName(conditions.kind));
+
+    FlashOutcome outcome;
+    outcome.feed = feed;
+    outcome.temperature = material.value(L"temperature", L"Overall", nullptr, nullptr);
+    outcome.pressure = material.value(L"pressure", L"Overall", nullptr, nullptr);
+    outcome.phases = phasesFound(material, phaseIds, feed.size());
+    addEnthalpies(material, outcome, conditions);
+    return outcome;
+}

@@ -1,0 +1,21 @@
+// The values a user types on the command line, checked before any COM call is made. Each
+// function throws HostFailure (Usage) naming the option and what is wrong.
+#pragma once
+#include <string>
+#include <vector>
+
+// A finite decimal number, the whole text.
+double parseNumber(const std::wstring& text, const wchar_t* option);
+
+// "a,b,c": trimmed entries, none empty.
+std::vector<std::wstring> parseList(const std::wstring& text, const wchar_t* option);
+
+// Overall mole fractions in `components` order, from either "id=value,id=value" (ids matched
+// case-insensitively, missing ones 0) or "value,value" in component order. Each fraction lies in
+// [0, 1] and together they sum to 1 within 1e-6.
+std::vector<double> parseComposition(const std::wstring& text,
+                                     const std::vector<std::wstring>& components);
+
+// A package name is a plain file title: it becomes "<name>.mm" below the installation directory,
+// so nothing in it may leave that directory or be changed by the broker's trimming.
+void checkPackageName(const std::wstring& name);

@@ -1,0 +1,10 @@
+// UTF-8 is what the host writes: to the console, to the SVG and CSV files.
+#pragma once
+#include <string>
+
+std::string utf8(const std::wstring& text);
+std::wstring fromUtf8(const std::string& text);
+
+// Writes text to stdout or stderr as UTF-8.
+void printOut(const std::wstring& text);
+void printError(const std::wstring& text);

@@ -1,0 +1,51 @@
+// What an installation consists of, declared once for the installer and its tests.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+namespace setup {
+
+enum class PayloadKind {
+    ComServer,    // copied, then registered through its DllRegisterServer
+    TypeLibrary,  // copied, then registered with LoadTypeLibEx(REGKIND_REGISTER)
+    Program,      // copied
+};
+
+struct PayloadFile {
+    const wchar_t* name;
+    PayloadKind kind;
+};
+
+// In registration order: the servers first, so their classes exist when the libraries name them.
+inline constexpr PayloadFile kPayload[] = {
+    {L"ThermoBroker.dll", PayloadKind::ComServer},
+    {L"ReferenceThermoSystem.dll", PayloadKind::ComServer},
+    {L"ThermoBroker.tlb", PayloadKind::TypeLibrary},
+    {L"CAPE-OPENv0-9-3.tlb", PayloadKind::TypeLibrary},
+    {L"thermo-cli.exe", PayloadKind::Program},
+};
+
+// The material object's fallback loads this library by its bare name; system32 is on the
+// search path of every host process, so a copy goes there too.
+inline constexpr wchar_t kSearchPathTypeLibrary[] = L"CAPE-OPENv0-9-3.tlb";
+
+// HKLM key whose default value the broker reads as its installation directory.
+inline constexpr wchar_t kInstallDirKey[] = L"SOFTWARE\\Kelvarin\\CapeOpen\\11.1\\Settings\\InstDir";
+// Where registrations written through HKEY_CLASSES_ROOT are kept machine-wide (below HKLM).
+inline constexpr wchar_t kClassesKey[] = L"Software\\Classes";
+
+inline constexpr wchar_t kPackagesDir[] = L"CapeOpen Property Packages";
+inline constexpr wchar_t kDataDir[] = L"Data";
+inline constexpr wchar_t kManifestName[] = L"install-manifest.txt";
+
+// The package a broker loads when asked for a material object straight away.
+inline constexpr wchar_t kDefaultPackage[] = L"Default";
+inline constexpr wchar_t kDefaultPropertyPackage[] = L"Ideal";
+inline constexpr wchar_t kDefaultDescription[] = L"Benzene and toluene, ideal (Raoult's law)";
+
+// The broker keeps its installation directory in a 256-byte ANSI buffer and appends package
+// paths to it, so the directory must stay well below that.
+inline constexpr size_t kMaxInstallDirLength = 180;
+
+}  // namespace setup

@@ -1,0 +1,272 @@
+#include "Installer.h"
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <cstdio>
+
+#include "BrokerSession.h"
+#include "HostFailure.h"
+#include "InstallLayout.h"
+#include "Journal.h"
+#include "RegKey.h"
+#include "RegistrationCapture.h"
+#include "RegistryTree.h"
+#include "Utf8.h"
+
+namespace setup {
+namespace {
+
+std::wstring joinPath(const std::wstring& directory, const std::wstring& name)
+{
+    return directory + L"\\" + name;
+}
+
+bool exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void say(const std::wstring& text)
+{
+    printOut(text + L"\n");
+}
+
+// A loaded server DLL, freed on every path.
+class Module {
+public:
+    explicit Module(const std::wstring& path) : m_module(LoadLibraryW(path.c_str()))
+    {
+        if (!m_module) throw SetupFailure{L"Cannot load " + path + L" (" + win32Message(GetLastError()) + L")"};
+    }
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+    ~Module() { FreeLibrary(m_module); }
+    FARPROC entry(const char* name) const { return GetProcAddress(m_module, name); }
+
+private:
+    HMODULE m_module;
+};
+
+std::wstring hresultText(HRESULT hr)
+{
+    wchar_t text[16];
+    swprintf(text, 16, L"0x%08lX", static_cast<unsigned long>(hr));
+    return text;
+}
+
+void registerServer(const std::wstring& path)
+{
+    const Module module(path);
+    using Entry = HRESULT(STDAPICALLTYPE*)();
+    const auto registerServer = reinterpret_cast<Entry>(reinterpret_cast<void*>(module.entry("DllRegisterServer")));
+    if (!registerServer) throw SetupFailure{path + L" has no DllRegisterServer."};
+    const HRESULT hr = registerServer();
+    if (FAILED(hr)) throw SetupFailure{L"DllRegisterServer of " + path + L" failed with " + hresultText(hr)};
+}
+
+void registerTypeLibrary(const std::wstring& path)
+{
+    ITypeLib* library = nullptr;
+    const HRESULT hr = LoadTypeLibEx(path.c_str(), REGKIND_REGISTER, &library);
+    if (library) library->Release();
+    if (FAILED(hr)) throw SetupFailure{L"Registering the type library " + path + L" failed with " + hresultText(hr)};
+}
+
+std::wstring systemDirectory()
+{
+    wchar_t buffer[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(buffer, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) throw SetupFailure{L"Cannot find the system directory."};
+    return std::wstring(buffer, length);
+}
+
+std::vector<BYTE> stringValue(const std::wstring& text)
+{
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(text.c_str());
+    return std::vector<BYTE>(bytes, bytes + (text.size() + 1) * sizeof(wchar_t));
+}
+
+void checkPayload(const std::wstring& directory, const std::wstring& payloadDirectory)
+{
+    for (const PayloadFile& file : kPayload) {
+        const std::wstring source = joinPath(payloadDirectory, file.name);
+        const std::wstring target = joinPath(directory, file.name);
+        if (!exists(source)) throw SetupFailure{L"The installer's directory lacks " + source};
+        if (_wcsicmp(source.c_str(), target.c_str()) != 0 && exists(target))
+            throw SetupFailure{target + L" already exists and was not installed by thermo-setup; "
+                                        L"choose another directory or remove it."};
+    }
+}
+
+void registerEverything(Journal& journal, const std::wstring& directory)
+{
+    std::vector<std::wstring> otherView;
+    for (const PayloadFile& file : kPayload)
+        if (file.kind == PayloadKind::TypeLibrary)
+            for (const std::wstring& key : otherViewKeysOf(joinPath(directory, file.name))) otherView.push_back(key);
+    std::vector<RegistryTree> before;
+    for (const std::wstring& key : otherView) before.push_back(readRegistryTree(key));
+
+    captureClassRegistrations(journal, [&] {
+        for (const PayloadFile& file : kPayload) {
+            if (file.kind == PayloadKind::ComServer) registerServer(joinPath(directory, file.name));
+            if (file.kind == PayloadKind::TypeLibrary) registerTypeLibrary(joinPath(directory, file.name));
+        }
+    });
+    for (size_t i = 0; i < otherView.size(); ++i) recordTreeChanges(journal, before[i], otherView[i]);
+    say(L"  registered ThermoBroker.dll, ReferenceThermoSystem.dll and both type libraries");
+}
+
+void placeSearchPathTypeLibrary(Journal& journal, const std::wstring& directory)
+{
+    const std::wstring target = joinPath(systemDirectory(), kSearchPathTypeLibrary);
+    if (exists(target)) {
+        say(L"  kept the existing " + target);
+        return;
+    }
+    journal.copyFile(joinPath(directory, kSearchPathTypeLibrary), target);
+    say(L"  copied " + std::wstring(kSearchPathTypeLibrary) + L" to " + target);
+}
+
+// Through the broker itself, as a host would, then checked the way hosts use it: a new broker
+// asked for a material object loads "Default" and resolves its property package.
+void saveDefaultPackage(Journal& journal, const std::wstring& directory)
+{
+    const std::wstring file = joinPath(joinPath(directory, kPackagesDir), std::wstring(kDefaultPackage) + L".mm");
+    try {
+        if (exists(file)) {
+            say(L"  kept the existing package file " + file);
+        } else {
+            BrokerSession broker;
+            broker.setPropertyPackage(kDefaultPropertyPackage);
+            broker.setComponents({L"benzene", L"toluene"});
+            broker.setPhases({L"Vapor", L"Liquid"});
+            broker.setDescription(kDefaultDescription);
+            journal.recordNewFile(file);
+            broker.save(kDefaultPackage);
+            say(L"  saved the package \"Default\" (Ideal: benzene, toluene; Vapor, Liquid)");
+        }
+        BrokerSession check;
+        check.load(kDefaultPackage);
+        check.resolvePropertyPackage();
+        check.newMaterial();
+    } catch (const HostFailure& failure) {
+        throw SetupFailure{L"The broker cannot use the Default package: " + failure.message};
+    }
+}
+
+void runInstall(Journal& journal, const std::wstring& directory, const std::wstring& payloadDirectory)
+{
+    journal.createDirectories(directory);
+    journal.attach(joinPath(directory, kManifestName));
+    for (const PayloadFile& file : kPayload) {
+        const std::wstring source = joinPath(payloadDirectory, file.name);
+        const std::wstring target = joinPath(directory, file.name);
+        if (_wcsicmp(source.c_str(), target.c_str()) != 0) journal.copyFile(source, target);
+    }
+    say(L"  copied the program files to " + directory);
+    journal.createDirectories(joinPath(directory, kPackagesDir));
+    journal.createDirectories(joinPath(directory, kDataDir));
+    registerEverything(journal, directory);
+    journal.setValue(kInstallDirKey, L"", REG_SZ, stringValue(directory));
+    say(L"  set HKLM\\" + std::wstring(kInstallDirKey) + L" to " + directory);
+    placeSearchPathTypeLibrary(journal, directory);
+    saveDefaultPackage(journal, directory);
+}
+
+}  // namespace
+
+std::wstring installerDirectory()
+{
+    wchar_t path[MAX_PATH * 2];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
+    if (length == 0 || length >= MAX_PATH * 2) throw SetupFailure{L"Cannot find the installer's own path."};
+    std::wstring directory(path, length);
+    return directory.substr(0, directory.find_last_of(L'\\'));
+}
+
+std::wstring defaultInstallDirectory()
+{
+    wchar_t programFiles[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(L"ProgramFiles", programFiles, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) throw SetupFailure{L"%ProgramFiles% is not set; use --dir."};
+    return std::wstring(programFiles, length) + L"\\Orvex\\Thermo Broker";
+}
+
+std::wstring registeredInstallDirectory()
+{
+    RegKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInstallDirKey, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return L"";
+    wchar_t buffer[MAX_PATH];
+    DWORD size = sizeof buffer - sizeof(wchar_t), type = REG_NONE;
+    if (RegQueryValueExW(key.get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS ||
+        type != REG_SZ)
+        return L"";
+    buffer[size / sizeof(wchar_t)] = L'\0';
+    return buffer;
+}
+
+std::wstring checkedInstallDirectory(const std::wstring& directory)
+{
+    wchar_t full[MAX_PATH * 2];
+    const DWORD length = GetFullPathNameW(directory.c_str(), MAX_PATH * 2, full, nullptr);
+    if (directory.empty() || length == 0 || length >= MAX_PATH * 2)
+        throw SetupFailure{L"'" + directory + L"' is not a usable directory."};
+    std::wstring path(full, length);
+    while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+    if (path.size() <= 3) throw SetupFailure{L"Install into a directory, not a drive root: " + path};
+    if (path.size() > kMaxInstallDirLength)
+        throw SetupFailure{L"The directory path is longer than " + std::to_wstring(kMaxInstallDirLength) +
+                           L" characters: " + path};
+    BOOL lossy = FALSE;
+    char ansi[MAX_PATH * 2];
+    if (!WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.c_str(), -1, ansi, sizeof ansi, nullptr, &lossy) ||
+        lossy)
+        throw SetupFailure{L"The broker reads its directory in the ANSI code page, which cannot spell " + path};
+    return path;
+}
+
+void install(const std::wstring& directory, const std::wstring& payloadDirectory)
+{
+    if (exists(joinPath(directory, kManifestName))) {
+        say(L"Replacing the installation in " + directory + L":");
+        uninstall(directory);
+    }
+    checkPayload(directory, payloadDirectory);
+    say(L"Installing into " + directory + L":");
+    Journal journal;
+    try {
+        runInstall(journal, directory, payloadDirectory);
+    } catch (...) {
+        const UndoResult undone = undoInstallation(journal.entries(), joinPath(directory, kManifestName));
+        const std::wstring outcome =
+            undone.failed.empty() ? L"\nEverything installed so far was removed again."
+                                  : L"\nSome changes could not be undone; run 'thermo-setup uninstall' to retry.";
+        try {
+            throw;
+        } catch (const SetupFailure& failure) {
+            throw SetupFailure{failure.message + outcome};
+        }
+    }
+    say(L"Installed. Try: \"" + joinPath(directory, L"thermo-cli.exe") + L"\" packages");
+}
+
+void uninstall(const std::wstring& directory)
+{
+    const std::wstring manifestPath = joinPath(directory, kManifestName);
+    std::vector<ManifestEntry> entries;
+    if (!readManifest(manifestPath, entries))
+        throw SetupFailure{L"No installation record (" + manifestPath + L") was found or it is unreadable."};
+    say(L"Uninstalling from " + directory + L":");
+    const UndoResult undone = undoInstallation(entries, manifestPath);
+    for (const std::wstring& path : undone.kept) say(L"  kept " + path + L" (holds things added later)");
+    if (!undone.failed.empty()) {
+        std::wstring message = L"These could not be removed (close programs using them and run uninstall again):";
+        for (const ManifestEntry& entry : undone.failed) message += L"\n  " + entry.path;
+        throw SetupFailure{message};
+    }
+    say(L"Uninstalled.");
+}
+
+}  // namespace setup

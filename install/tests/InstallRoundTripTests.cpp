@@ -1,0 +1,226 @@
+// thermo-setup as a user runs it: install into a private directory, check that a host can use
+// the broker at once, uninstall, and find the registry (all of HKLM\Software), the directories
+// and the system directory's type library exactly as they were, whether or not an earlier
+// registration was there.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "CapeOpen_h.h"
+#include "ComTestEnv.h"
+#include "InstallLayout.h"
+#include "RegKey.h"
+#include "RunProgram.h"
+#include "ThermoBroker_h.h"
+
+using namespace testsupport;
+
+namespace {
+
+const std::wstring kSearchPathTlb = systemDirectory() + L"\\" + setup::kSearchPathTypeLibrary;
+
+std::string readFile(const std::wstring& path)
+{
+    std::string content;
+    if (FILE* file = _wfopen(path.c_str(), L"rb")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, file)) > 0;) content.append(buffer, n);
+        fclose(file);
+    }
+    return content;
+}
+
+void writeFile(const std::wstring& path, const std::string& content)
+{
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    ASSERT_NE(nullptr, file);
+    fwrite(content.data(), 1, content.size(), file);
+    fclose(file);
+}
+
+HRESULT callServerEntry(const std::wstring& dll, const char* entry)
+{
+    HMODULE module = LoadLibraryW(dll.c_str());
+    if (!module) return HRESULT_FROM_WIN32(GetLastError());
+    using Fn = HRESULT(STDAPICALLTYPE*)();
+    const auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, entry)));
+    const HRESULT hr = fn ? fn() : E_NOTIMPL;
+    FreeLibrary(module);
+    return hr;
+}
+
+std::wstring distFile(const wchar_t* name)
+{
+    std::wstring path = L"Z:";
+    for (const char* p = DIST_DIR; *p; ++p) path += (*p == '/') ? L'\\' : static_cast<wchar_t>(*p);
+    return path + L"\\" + name;
+}
+
+void setInstallDir(const std::wstring* directory)
+{
+    if (!directory) {
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, setup::kInstallDirKey);
+        return;
+    }
+    RegKey key;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, setup::kInstallDirKey, 0, nullptr, 0,
+                                             KEY_ALL_ACCESS, nullptr, key.put(), nullptr));
+    RegSetValueExW(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(directory->c_str()),
+                   static_cast<DWORD>((directory->size() + 1) * sizeof(wchar_t)));
+}
+
+// Starting states of the prefix.
+void nothingInstalled()
+{
+    for (const wchar_t* dll : {L"ThermoBroker.dll", L"ReferenceThermoSystem.dll"})
+        callServerEntry(distFile(dll), "DllUnregisterServer");
+    testenv::unregisterTypeLibrary(LIBID_ThermoBroker, 11, 1);
+    testenv::unregisterTypeLibrary(LIBID_CapeOpen, 0, 93);
+    setInstallDir(nullptr);
+    DeleteFileW(kSearchPathTlb.c_str());
+}
+
+void earlierRegistrationElsewhere()
+{
+    for (const wchar_t* dll : {L"ThermoBroker.dll", L"ReferenceThermoSystem.dll"})
+        ASSERT_EQ(S_OK, callServerEntry(distFile(dll), "DllRegisterServer"));
+    ASSERT_EQ(S_OK, testenv::registerBothTypeLibraries());
+    const std::wstring elsewhere = L"C:\\elsewhere";
+    setInstallDir(&elsewhere);
+    writeFile(kSearchPathTlb, "a type library some other product put here");
+}
+
+// The prefix's install directory value and search-path type library, put back after each test.
+class InstallTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_hadTlb = fileExists(kSearchPathTlb);
+        if (m_hadTlb) m_tlb = readFile(kSearchPathTlb);
+        RegKey key;
+        wchar_t buffer[MAX_PATH] = L"";
+        DWORD size = sizeof buffer - sizeof(wchar_t);
+        m_hadInstallDir = RegOpenKeyExW(HKEY_LOCAL_MACHINE, setup::kInstallDirKey, 0, KEY_READ, key.put()) ==
+                              ERROR_SUCCESS &&
+                          RegQueryValueExW(key.get(), nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer),
+                                           &size) == ERROR_SUCCESS;
+        m_installDir = buffer;
+    }
+    void TearDown() override
+    {
+        if (m_hadTlb) writeFile(kSearchPathTlb, m_tlb);
+        else DeleteFileW(kSearchPathTlb.c_str());
+        setInstallDir(m_hadInstallDir ? &m_installDir : nullptr);
+    }
+
+    ScratchDirectory m_scratch{L"thermo-setup-test"};
+    std::wstring installDir() const { return m_scratch.path() + L"\\Thermo Broker"; }
+
+private:
+    bool m_hadTlb = false, m_hadInstallDir = false;
+    std::string m_tlb;
+    std::wstring m_installDir;
+};
+
+TEST_F(InstallTest, UninstallPutsBackWhatWasThere)
+{
+    static const struct {
+        const char* label;
+        void (*arrange)();
+    } cases[] = {
+        {"nothing installed before", nothingInstalled},
+        {"an earlier registration from elsewhere", earlierRegistrationElsewhere},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.arrange();
+        const RegistrySnapshot registryBefore = snapshotRegistry(L"Software");
+        const auto filesBefore = snapshotFiles(m_scratch.path());
+        const bool hadTlb = fileExists(kSearchPathTlb);
+        const std::string tlbBefore = readFile(kSearchPathTlb);
+
+        const ProgramRun installed = runDistProgram(L"thermo-setup.exe", {L"install", L"--dir", installDir()});
+        ASSERT_EQ(0u, installed.exitCode) << installed.out << installed.err;
+        EXPECT_TRUE(fileExists(installDir() + L"\\CapeOpen Property Packages\\Default.mm"));
+        EXPECT_TRUE(fileExists(installDir() + L"\\Data"));
+        EXPECT_TRUE(fileExists(kSearchPathTlb));
+        // A host gets a material object for the Default package at once.
+        const ProgramRun flashed = runDistProgram(
+            L"thermo-cli.exe", {L"flash", L"-z", L"0.5,0.5", L"-T", L"368", L"-P", L"101325"});
+        EXPECT_EQ(0u, flashed.exitCode) << flashed.err;
+
+        const ProgramRun removed = runDistProgram(L"thermo-setup.exe", {L"uninstall", L"--dir", installDir()});
+        ASSERT_EQ(0u, removed.exitCode) << removed.out << removed.err;
+        const RegistrySnapshot registryAfter = snapshotRegistry(L"Software");
+        EXPECT_TRUE(registryBefore == registryAfter) << describeDifferences(registryBefore, registryAfter);
+        EXPECT_EQ(filesBefore, snapshotFiles(m_scratch.path()));
+        EXPECT_EQ(hadTlb, fileExists(kSearchPathTlb));
+        EXPECT_EQ(tlbBefore, readFile(kSearchPathTlb));
+    }
+}
+
+TEST_F(InstallTest, UninstallKeepsPackagesSavedAfterwards)
+{
+    nothingInstalled();
+    const RegistrySnapshot registryBefore = snapshotRegistry(L"Software");
+    ASSERT_EQ(0u, runDistProgram(L"thermo-setup.exe", {L"install", L"--dir", installDir()}).exitCode);
+    const ProgramRun defined = runDistProgram(
+        L"thermo-cli.exe", {L"define", L"Mine", L"--property-package", L"Ideal", L"-c", L"water,methanol"});
+    ASSERT_EQ(0u, defined.exitCode) << defined.err;
+
+    const ProgramRun removed = runDistProgram(L"thermo-setup.exe", {L"uninstall", L"--dir", installDir()});
+    EXPECT_EQ(0u, removed.exitCode) << removed.err;
+    EXPECT_TRUE(fileExists(installDir() + L"\\CapeOpen Property Packages\\Mine.mm"));
+    EXPECT_FALSE(fileExists(installDir() + L"\\CapeOpen Property Packages\\Default.mm"));
+    EXPECT_FALSE(fileExists(installDir() + L"\\ThermoBroker.dll"));
+    EXPECT_FALSE(fileExists(installDir() + L"\\install-manifest.txt"));
+    const RegistrySnapshot registryAfter = snapshotRegistry(L"Software");
+    EXPECT_TRUE(registryBefore == registryAfter) << describeDifferences(registryBefore, registryAfter);
+}
+
+TEST_F(InstallTest, RefusesAndChangesNothing)
+{
+    nothingInstalled();
+    static const struct {
+        const char* label;
+        std::function<void(const std::wstring&)> arrange;
+        std::vector<std::wstring> args;
+        DWORD exitCode;
+        const char* message;
+    } cases[] = {
+        {"unknown command", [](const std::wstring&) {}, {L"frobnicate"}, 2, "Unknown command"},
+        {"stray argument", [](const std::wstring&) {}, {L"install", L"--force"}, 2, "Unexpected argument"},
+        {"a drive root", [](const std::wstring&) {}, {L"install", L"--dir", L"C:\\"}, 1, "not a drive root"},
+        {"a file of ours already there, not installed by us",
+         [](const std::wstring& dir) {
+             CreateDirectoryW(dir.c_str(), nullptr);
+             writeFile(dir + L"\\ThermoBroker.dll", "someone else's");
+         },
+         {L"install", L"--dir", L""}, 1, "already exists"},
+        {"uninstall without a record", [](const std::wstring& dir) { CreateDirectoryW(dir.c_str(), nullptr); },
+         {L"uninstall", L"--dir", L""}, 1, "No installation record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDirectory scratch(L"thermo-setup-refusal");
+        const std::wstring dir = scratch.path() + L"\\target";
+        c.arrange(dir);
+        std::vector<std::wstring> args = c.args;
+        for (std::wstring& arg : args)
+            if (arg.empty()) arg = dir;
+        const RegistrySnapshot registryBefore = snapshotRegistry(L"Software");
+        const auto filesBefore = snapshotFiles(scratch.path());
+
+        const ProgramRun run = runDistProgram(L"thermo-setup.exe", args);
+        EXPECT_EQ(c.exitCode, run.exitCode);
+        EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+        const RegistrySnapshot registryAfter = snapshotRegistry(L"Software");
+        EXPECT_TRUE(registryBefore == registryAfter) << describeDifferences(registryBefore, registryAfter);
+        EXPECT_EQ(filesBefore, snapshotFiles(scratch.path()));
+    }
+}
+
+}  // namespace
