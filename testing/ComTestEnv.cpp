@@ -8,17 +8,10 @@
 namespace testenv {
 namespace {
 
-std::wstring windowsPath(const char* unixPath)
+const ServerModule& brokerServer()
 {
-    std::wstring path = L"Z:";
-    for (const char* p = unixPath; *p; ++p) path += (*p == '/') ? L'\\' : static_cast<wchar_t>(*p);
-    return path;
-}
-
-template <class Fn>
-Fn entryPoint(const char* name)
-{
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(brokerModule(), name)));
+    static const ServerModule server(BROKER_DLL_PATH);
+    return server;
 }
 
 }  // namespace
@@ -27,35 +20,16 @@ std::wstring brokerDllPath() { return windowsPath(BROKER_DLL_PATH); }
 std::wstring thermoBrokerTlbPath() { return windowsPath(THERMOBROKER_TLB_PATH); }
 std::wstring capeOpenTlbPath() { return windowsPath(CAPEOPEN_TLB_PATH); }
 
-HMODULE brokerModule()
-{
-    static HMODULE module = LoadLibraryW(brokerDllPath().c_str());
-    return module;
-}
+HMODULE brokerModule() { return brokerServer().handle(); }
 
 HRESULT callDllGetClassObject(REFCLSID clsid, REFIID iid, void** ppv)
 {
-    using Fn = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
-    return entryPoint<Fn>("DllGetClassObject")(clsid, iid, ppv);
+    return brokerServer().getClassObject(clsid, iid, ppv);
 }
 
-HRESULT callDllCanUnloadNow()
-{
-    using Fn = HRESULT(STDAPICALLTYPE*)();
-    return entryPoint<Fn>("DllCanUnloadNow")();
-}
-
-HRESULT callDllRegisterServer()
-{
-    using Fn = HRESULT(STDAPICALLTYPE*)();
-    return entryPoint<Fn>("DllRegisterServer")();
-}
-
-HRESULT callDllUnregisterServer()
-{
-    using Fn = HRESULT(STDAPICALLTYPE*)();
-    return entryPoint<Fn>("DllUnregisterServer")();
-}
+HRESULT callDllCanUnloadNow() { return brokerServer().canUnloadNow(); }
+HRESULT callDllRegisterServer() { return brokerServer().registerServer(); }
+HRESULT callDllUnregisterServer() { return brokerServer().unregisterServer(); }
 
 HRESULT registerTypeLibrary(const std::wstring& path)
 {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ComPtr.h"
+#include "ServerModule.h"
 
 namespace testenv {
 

@@ -4,17 +4,11 @@
 #include <cstdio>
 
 #include "RegKey.h"
+#include "ServerModule.h"
 #include "Utf8.h"
 
 namespace testsupport {
 namespace {
-
-std::wstring windowsPath(const char* unixPath)
-{
-    std::wstring path = L"Z:";
-    for (const char* p = unixPath; *p; ++p) path += (*p == '/') ? L'\\' : static_cast<wchar_t>(*p);
-    return path;
-}
 
 // Quoting as CommandLineToArgvW reads it back.
 std::wstring quoted(const std::wstring& arg)
@@ -169,7 +163,7 @@ std::wstring systemDirectory()
 ProgramRun runDistProgram(const std::wstring& program, const std::vector<std::wstring>& args,
                           const std::wstring& directory)
 {
-    const std::wstring path = windowsPath(DIST_DIR) + L"\\" + program;
+    const std::wstring path = testenv::windowsPath(DIST_DIR) + L"\\" + program;
     std::wstring commandLine = quoted(path);
     for (const std::wstring& arg : args) commandLine += L" " + quoted(arg);
     TempFile out, err;

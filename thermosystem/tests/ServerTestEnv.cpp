@@ -9,17 +9,10 @@
 namespace servertest {
 namespace {
 
-std::wstring windowsPath(const char* unixPath)
+const testenv::ServerModule& server()
 {
-    std::wstring path = L"Z:";
-    for (const char* p = unixPath; *p; ++p) path += (*p == '/') ? L'\\' : static_cast<wchar_t>(*p);
-    return path;
-}
-
-template <class Fn>
-Fn entryPoint(const char* name)
-{
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(serverModule(), name)));
+    static const testenv::ServerModule module(THERMOSYSTEM_DLL_PATH);
+    return module;
 }
 
 template <class T>
@@ -39,35 +32,16 @@ std::vector<T> arrayContents(const VARIANT& v, VARTYPE elementType)
 
 }  // namespace
 
-HMODULE serverModule()
-{
-    static HMODULE module = LoadLibraryW(windowsPath(THERMOSYSTEM_DLL_PATH).c_str());
-    return module;
-}
+HMODULE serverModule() { return server().handle(); }
 
 HRESULT callDllGetClassObject(REFCLSID clsid, REFIID iid, void** ppv)
 {
-    using Fn = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
-    return entryPoint<Fn>("DllGetClassObject")(clsid, iid, ppv);
+    return server().getClassObject(clsid, iid, ppv);
 }
 
-HRESULT callDllCanUnloadNow()
-{
-    using Fn = HRESULT(STDAPICALLTYPE*)();
-    return entryPoint<Fn>("DllCanUnloadNow")();
-}
-
-HRESULT callDllRegisterServer()
-{
-    using Fn = HRESULT(STDAPICALLTYPE*)();
-    return entryPoint<Fn>("DllRegisterServer")();
-}
-
-HRESULT callDllUnregisterServer()
-{
-    using Fn = HRESULT(STDAPICALLTYPE*)();
-    return entryPoint<Fn>("DllUnregisterServer")();
-}
+HRESULT callDllCanUnloadNow() { return server().canUnloadNow(); }
+HRESULT callDllRegisterServer() { return server().registerServer(); }
+HRESULT callDllUnregisterServer() { return server().unregisterServer(); }
 
 ComPtr<ICapeThermoPropertyPackage> createPackage()
 {
