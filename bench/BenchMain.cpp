@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BenchScenarios.h"
+#include "ComApartment.h"
 #include "Flash.h"
 #include "PropValueMap.h"
 #include "Timing.h"
@@ -121,22 +122,18 @@ void memoryGrowth(BenchSession& session)
 
 int main()
 {
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
-    int rc = 0;
-    {
-        BenchSession session;
-        if (!session.ready()) {
-            std::printf("set-up failed: %s\n", session.error().c_str());
-            rc = 1;
-        } else {
-            std::vector<Row> rows;
-            propertyCalls(session, rows);
-            equilibrium(session, rows);
-            tableSizes(rows);
-            print(rows);
-            memoryGrowth(session);
-        }
+    const ComApartment apartment;
+    if (FAILED(apartment.result())) return 1;
+    BenchSession session;
+    if (!session.ready()) {
+        std::printf("set-up failed: %s\n", session.error().c_str());
+        return 1;
     }
-    CoUninitialize();
-    return rc;
+    std::vector<Row> rows;
+    propertyCalls(session, rows);
+    equilibrium(session, rows);
+    tableSizes(rows);
+    print(rows);
+    memoryGrowth(session);
+    return 0;
 }

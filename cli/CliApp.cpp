@@ -4,24 +4,13 @@
 
 #include <new>
 
+#include "ComApartment.h"
 #include "Commands.h"
 #include "HostFailure.h"
 #include "Utf8.h"
 
 namespace {
 
-// COM for the host's one thread, a single-threaded apartment as simulation hosts use.
-class ComApartment {
-public:
-    ComApartment() : m_hr(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-    ~ComApartment() { if (SUCCEEDED(m_hr)) CoUninitialize(); }
-    HRESULT result() const { return m_hr; }
-
-private:
-    HRESULT m_hr;
-};
 
 const CommandInfo* findCommand(const std::wstring& name)
 {

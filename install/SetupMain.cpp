@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ComApartment.h"
 #include "Installer.h"
 #include "Journal.h"
 #include "Utf8.h"
@@ -32,17 +33,6 @@ int usage(const std::wstring& problem)
     return 2;
 }
 
-// COM for registering and for the broker calls that save the Default package.
-class ComApartment {
-public:
-    ComApartment() : m_hr(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-    ~ComApartment() { if (SUCCEEDED(m_hr)) CoUninitialize(); }
-
-private:
-    HRESULT m_hr;
-};
 
 int run(const std::vector<std::wstring>& args)
 {

@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ComApartment.h"
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 2;
-    const int rc = RUN_ALL_TESTS();
-    CoUninitialize();
-    return rc;
+    const ComApartment apartment;
+    if (FAILED(apartment.result())) return 2;
+    return RUN_ALL_TESTS();
 }
