@@ -18,6 +18,7 @@ class DispatchRows : public Interface {
 public:
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
     {
+        if (!count) return E_INVALIDARG;
         *count = target().typeInfo ? 1 : 0;
         return S_OK;
     }
@@ -25,6 +26,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** typeInfo) override
     {
         if (index != 0) return DISP_E_BADINDEX;
+        if (!typeInfo) return E_INVALIDARG;
         ITypeInfo* info = target().typeInfo;
         if (info) info->AddRef();
         *typeInfo = info;
@@ -34,6 +36,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
                                             DISPID* dispIds) override
     {
+        if (!names || !dispIds) return E_INVALIDARG;
         return DispGetIDsOfNames(target().typeInfo, names, count, dispIds);
     }
 

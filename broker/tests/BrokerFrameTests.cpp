@@ -177,6 +177,11 @@ TEST_F(BrokerTest, TypeInformationOfEveryTable)
 
         ITypeInfo* marker = reinterpret_cast<ITypeInfo*>(0x1234);
         EXPECT_EQ(DISP_E_BADINDEX, dispatch->GetTypeInfo(1, 0, &marker));
+        // NULL out pointers are refused, never written through.
+        EXPECT_EQ(E_INVALIDARG, dispatch->GetTypeInfoCount(nullptr));
+        EXPECT_EQ(E_INVALIDARG, dispatch->GetTypeInfo(0, 0, nullptr));
+        DISPID id = 0;
+        EXPECT_EQ(E_INVALIDARG, dispatch->GetIDsOfNames(IID_NULL, nullptr, 1, 0, &id));
 
         ComPtr<ITypeInfo> english, german;
         ASSERT_EQ(S_OK, dispatch->GetTypeInfo(0, 0x0409, english.put()));
