@@ -6,11 +6,15 @@ I686       := $(BUILD)/i686
 NATIVE     := $(BUILD)/native
 FUZZ_BUILD := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 600
+# The demo's installation lives in its own prefix: the tests register, unregister and change
+# registry values freely in theirs.
 PREFIX     := $(BUILD)/wineprefix
+TEST_PREFIX := $(BUILD)/wineprefix-tests
 WINE_ENV   := WINEPREFIX=$(PREFIX) WINEDEBUG=-all
+TEST_ENV   := WINEPREFIX=$(TEST_PREFIX) WINEDEBUG=-all
 CMAKE_GEN  := -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps x64 i686 native fuzz-build fuzz prefix test demo bench clean
+.PHONY: all deps x64 i686 native fuzz-build fuzz prefix test-prefix test demo bench clean
 
 all: x64 i686
 
@@ -55,10 +59,13 @@ fuzz: fuzz-build
 prefix: | deps
 	@scripts/wine-prefix.sh $(PREFIX)
 
-test: x64 i686 native fuzz-build prefix
+test-prefix: | deps
+	@scripts/wine-prefix.sh $(TEST_PREFIX)
+
+test: x64 i686 native fuzz-build test-prefix
 	ctest --test-dir $(NATIVE) --output-on-failure
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
-	$(WINE_ENV) ctest --test-dir $(X64) --output-on-failure; rc=$$?; $(WINE_ENV) wineserver -k 2>/dev/null; exit $$rc
+	$(TEST_ENV) ctest --test-dir $(X64) --output-on-failure; rc=$$?; $(TEST_ENV) wineserver -k 2>/dev/null; exit $$rc
 
 # Builds only what a user receives (dist/: installer, thermo-cli, DLLs, type libraries).
 demo: $(X64)/build.ninja prefix
@@ -67,8 +74,8 @@ demo: $(X64)/build.ninja prefix
 	@$(WINE_ENV) wineserver -k 2>/dev/null || true
 
 # Benchmarks of the material object, the broker and the reference package (docs/PERFORMANCE.md).
-bench: x64 prefix
-	@$(WINE_ENV) scripts/wine-run.sh $(X64)/bench/thermo_bench.exe; rc=$$?; $(WINE_ENV) wineserver -k 2>/dev/null; exit $$rc
+bench: x64 test-prefix
+	@$(TEST_ENV) scripts/wine-run.sh $(X64)/bench/thermo_bench.exe; rc=$$?; $(TEST_ENV) wineserver -k 2>/dev/null; exit $$rc
 
 clean:
 	rm -rf $(BUILD)
