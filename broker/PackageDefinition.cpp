@@ -125,7 +125,7 @@ HRESULT CThermoBroker::setIdList(const VARIANT& ids, CStringArray& list, bool is
     Variant dereferenced;
     SAFEARRAY* array = nullptr;
     if (ids.vt == (VT_VARIANT | VT_BYREF)) {
-        const HRESULT hr = VariantCopyInd(dereferenced.get(), const_cast<VARIANT*>(&ids));
+        const HRESULT hr = dereferenceArgument(dereferenced.get(), ids);
         if (FAILED(hr)) return hr;
         // Script hosts pass variables by reference: accept what a direct argument may hold.
         if (isStringArray(dereferenced.type())) array = dereferenced->parray;

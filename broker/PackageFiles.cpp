@@ -1,12 +1,11 @@
 // Saved packages: ".mm" files in "CapeOpen Property Packages" below the installation directory.
 #include "ThermoBroker.h"
 
-#include <io.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "AtomicFileReplace.h"
 #include "BrokerLists.h"
 #include "Bstr.h"
 #include "CFile.h"
@@ -47,25 +46,6 @@ bool readWholeFile(const CString& path, std::string& text)
         if (text.size() > static_cast<size_t>(kMaxPackageFileSize)) return false;
     }
     return !std::ferror(file.get());
-}
-
-// Writes the text to a new temporary file beside the target and moves it over the target in
-// one step, so a failed or interrupted save leaves the old file or the new one, never half.
-HRESULT replaceFile(const CString& directory, const CString& path, const std::string& text)
-{
-    char temporary[MAX_PATH];
-    if (GetTempFileNameA(directory, "mm", 0, temporary) == 0) return E_FAIL;
-    bool written = false;
-    if (File file{std::fopen(temporary, "wb")}) {
-        written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
-                  std::fflush(file.get()) == 0 && _commit(_fileno(file.get())) == 0;
-        written = (std::fclose(file.release()) == 0) && written;
-    }
-    if (written &&
-        MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return S_OK;
-    DeleteFileA(temporary);
-    return E_FAIL;
 }
 
 HRESULT clsidText(const CLSID& clsid, CString& text)
@@ -158,7 +138,8 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::SavePackage(BSTR name)
         definition.auxiliaryIds = m_arrAuxiliaryIds;
         std::string text;
         if (!writePackage(definition, text)) return E_INVALIDARG;
-        return replaceFile(directory + kPackageDirectory, packageFile(directory, packageName), text);
+        return replaceFileContent(directory + kPackageDirectory, packageFile(directory, packageName),
+                                  text);
     });
 }
 

@@ -7,7 +7,7 @@ HRESULT argumentValue(const VARIANT& argument, Variant& copy, const VARIANT*& va
 {
     value = &argument;
     if (!(argument.vt & VT_BYREF)) return S_OK;
-    const HRESULT hr = VariantCopyInd(copy.get(), const_cast<VARIANT*>(&argument));
+    const HRESULT hr = dereferenceArgument(copy.get(), argument);
     if (FAILED(hr)) return hr;
     value = copy.get();
     return S_OK;

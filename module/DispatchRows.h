@@ -44,6 +44,11 @@ public:
                                      VARIANT* result, EXCEPINFO* excepInfo,
                                      UINT* argErr) override
     {
+        // DispInvoke reads the argument arrays as far as their counts say, without checking them.
+        if (!params || (params->cArgs && !params->rgvarg) ||
+            (params->cNamedArgs && !params->rgdispidNamedArgs) ||
+            params->cNamedArgs > params->cArgs)
+            return E_INVALIDARG;
         const DispatchTarget t = target();
         return DispInvoke(t.described, t.typeInfo, dispId, flags, params, result, excepInfo,
                           argErr);

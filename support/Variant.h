@@ -22,3 +22,11 @@ public:
 private:
     VARIANT m_v;
 };
+
+// VariantCopyInd of a value a caller handed in. A by-reference VARIANT whose reference is NULL is
+// refused with E_INVALIDARG: VariantCopyInd reads through the reference without looking.
+inline HRESULT dereferenceArgument(VARIANT* copy, const VARIANT& argument) noexcept
+{
+    if ((argument.vt & VT_BYREF) && !argument.byref) return E_INVALIDARG;
+    return VariantCopyInd(copy, const_cast<VARIANT*>(&argument));
+}

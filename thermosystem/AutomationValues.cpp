@@ -40,11 +40,11 @@ void check(HRESULT hr, const std::string& what)
 
 void copyDereferenced(const VARIANT& in, Variant& out, const std::string& what)
 {
-    check(VariantCopyInd(out.put(), const_cast<VARIANT*>(&in)), what);
+    check(dereferenceArgument(out.put(), in), what);
 }
 
 // Calls take(element) with each element of a one-dimensional array of vt, as a VARIANT. The
-// element type is the one the holding VARIANT declares.
+// element type is the one the holding VARIANT declares, and the array must hold that type.
 template <class Take>
 void forEachElement(SAFEARRAY* array, VARTYPE vt, const std::string& what, Take take)
 {
@@ -57,6 +57,13 @@ void forEachElement(SAFEARRAY* array, VARTYPE vt, const std::string& what, Take 
     if (vt != VT_VARIANT && !fitsValueSlot(vt))
         throw CapeError(ECapeInvalidArgumentHR,
                         what + ": arrays of this element type are not read");
+    // SafeArrayGetElement copies what the array holds, whatever the VARIANT declares: elements of
+    // another type would be read as the declared one, or copied past the end of the slot.
+    VARTYPE stored = VT_EMPTY;
+    const ULONG slotSize = vt == VT_VARIANT ? sizeof(VARIANT) : sizeof(LONGLONG);
+    if (FAILED(SafeArrayGetVartype(array, &stored)) || stored != vt || array->cbElements > slotSize)
+        throw CapeError(ECapeInvalidArgumentHR,
+                        what + " does not hold the type of elements it declares");
     for (LONG i = lower; i <= upper; ++i) {
         Variant element;
         if (vt == VT_VARIANT) {
