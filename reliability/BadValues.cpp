@@ -285,7 +285,8 @@ std::vector<BadValue> directValues()
                      arrayOf(m.declared, makeArray(m.actual, 3))});
     v.push_back({"VT_ARRAY|VT_BSTR with a NULL array", arrayOf(VT_BSTR, nullptr)});
     v.push_back({"VT_ARRAY|VT_R8 without a recorded element type", arrayOf(VT_R8, untypedArray())});
-    v.push_back({"VT_ARRAY|VT_BSTR with a NULL element", arrayOf(VT_BSTR, stringsWithNullElement())});
+    v.push_back(
+        {"VT_ARRAY|VT_BSTR with a NULL element", arrayOf(VT_BSTR, stringsWithNullElement())});
     v.push_back({"VT_ARRAY|VT_VARIANT holding an array, an object, a reference and a NULL array",
                  variantArrayOfOddities()});
     return v;

@@ -41,9 +41,9 @@ bool wellFormedArray(const VARIANT& v)
     SAFEARRAY* array = v.parray;
     LONG lower = -1;
     VARTYPE stored = VT_EMPTY;
-    return array && SafeArrayGetDim(array) == 1 && SUCCEEDED(SafeArrayGetLBound(array, 1, &lower)) &&
-           lower == 0 && SUCCEEDED(SafeArrayGetVartype(array, &stored)) &&
-           stored == (v.vt & VT_TYPEMASK);
+    return array && SafeArrayGetDim(array) == 1 &&
+           SUCCEEDED(SafeArrayGetLBound(array, 1, &lower)) && lower == 0 &&
+           SUCCEEDED(SafeArrayGetVartype(array, &stored)) && stored == (v.vt & VT_TYPEMASK);
 }
 
 }  // namespace
@@ -124,7 +124,8 @@ std::string Args::writtenOnFailure() const
             break;
         case Kind::ValueOut:
         case Kind::ValueInOut:
-            if (!sameBytes(*s.valueOut.get(), s.valueOutGiven)) return which + " (VARIANT) was written";
+            if (!sameBytes(*s.valueOut.get(), s.valueOutGiven))
+                return which + " (VARIANT) was written";
             break;
         case Kind::ObjectOut:
             if (s.objectOut && s.objectOut != markerObject()) return which + " holds an object";

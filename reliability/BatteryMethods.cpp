@@ -185,7 +185,9 @@ std::vector<Method> packageMethods()
                   }),
         method<P>(s, "ICapeThermoPropertyPackage::PropCheck",
                   {material(), strings({"enthalpy"}), out(Kind::ValueOut)},
-                  [](P& p, Args& a) { return p.PropCheck(a.object(0), a.value(1), a.valueOut(2)); }),
+                  [](P& p, Args& a) {
+                      return p.PropCheck(a.object(0), a.value(1), a.valueOut(2));
+                  }),
         method<P>(s, "ICapeThermoPropertyPackage::ValidityCheck",
                   {material(), strings({"enthalpy"}), out(Kind::ValueOut)},
                   [](P& p, Args& a) {

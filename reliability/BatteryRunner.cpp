@@ -95,7 +95,8 @@ size_t BatteryRunner::run(const std::vector<Method>& methods)
         calls += runCase(m, "every argument good", nullptr, 0);
         for (size_t i = 0; i < m.params.size(); ++i)
             for (const Replacement& bad : replacementsFor(m.params[i].kind))
-                calls += runCase(m, "argument " + std::to_string(i + 1) + ": " + bad.label, &bad, i);
+                calls += runCase(m, "argument " + std::to_string(i + 1) + ": " + bad.label, &bad,
+                                 i);
     }
     return calls;
 }

@@ -121,8 +121,9 @@ IDispatch* ComSubjects::get(Subject subject)
         if (!m_material && get(Subject::Broker)) {
             ComPtr<ICapeThermoMaterialTemplate> materialTemplate;
             ComPtr<IDispatch> created;
-            if (succeeded(m_broker.queryInterface(IID_ICapeThermoMaterialTemplate, materialTemplate),
-                          "the template") &&
+            const HRESULT hr =
+                m_broker.queryInterface(IID_ICapeThermoMaterialTemplate, materialTemplate);
+            if (succeeded(hr, "the template") &&
                 succeeded(materialTemplate->CreateMaterialObject(created.put()), "a material") &&
                 succeeded(created.queryInterface(IID_ICapeThermoMaterialObject, m_material),
                           "the material's interface") &&

@@ -23,7 +23,7 @@ protected:
     {
         ReliabilityTest::SetUp();
         if (HasFatalFailure()) return;
-        allocationspy::install();
+        countAllocations();
     }
 
     ICapeThermoMaterialObject& material()

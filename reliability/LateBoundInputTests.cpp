@@ -269,14 +269,12 @@ class LateBoundInputTest : public ReliabilityTest {
 protected:
     void SetUp() override
     {
-        // Built before the spy is installed, whose bookkeeping slows down with every live block.
-        badvalues::texts();
-        badvalues::values();
         ReliabilityTest::SetUp();
         if (HasFatalFailure()) return;
-        allocationspy::install();
-        ASSERT_TRUE(allocationspy::stringCacheIsOff())
-            << "oleaut32 caches freed strings: run with OANOCACHE=1 (CTest sets it)";
+        countAllocations();
+        // Made now, not inside the first call that counts what it leaves.
+        badvalues::texts();
+        badvalues::values();
     }
 
     using Body = std::function<void(IDispatch&, const std::vector<Member>&, ComSubjects&,
@@ -305,7 +303,8 @@ protected:
 
     // Runs one call under a CallWatch and checks, when counted, that it left the values' object
     // and the BSTR and SAFEARRAY count as it found them.
-    static void checkedCall(const std::string& label, bool counted, const std::function<void()>& call)
+    static void checkedCall(const std::string& label, bool counted,
+                            const std::function<void()>& call)
     {
         SCOPED_TRACE(label);
         const LONG references = badvalues::heldObject().references();

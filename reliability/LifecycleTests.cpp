@@ -1,9 +1,9 @@
-// 100000 random operations on brokers and material objects, checked against a model of what must follow
-// from them: each object's reference count (every AddRef and Release answers the count the model
-// expects), which package files exist, how each broker is configured, and which objects of either
-// DLL are alive (DllCanUnloadNow of both). The sequence is seeded and so the same on every run. At
-// the end every reference is given back: both DLLs must be unloadable and no BSTR or SAFEARRAY
-// may be left.
+// 100000 random operations on brokers and material objects, checked against a model of what must
+// follow from them: each object's reference count (every AddRef and Release answers the count the
+// model expects), which package files exist, how each broker is configured, and which objects of
+// either DLL are alive (DllCanUnloadNow of both). The sequence is seeded and so the same on every
+// run. At the end every reference is given back: both DLLs must be unloadable and no BSTR or
+// SAFEARRAY may be left.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,7 +15,6 @@
 
 #include "AllocationSpy.h"
 #include "BrokerTestSupport.h"
-#include "ComSubjects.h"
 #include "ReliabilityTest.h"
 #include "ServerTestEnv.h"
 
@@ -129,17 +128,18 @@ public:
     }
 
 private:
+    // One of the objects the test holds a reference to; -1 when there is none.
     template <class Map>
-    int pickFrom(const Map& objects, bool heldOnly)
+    int pickHeld(const Map& objects)
     {
         std::vector<int> ids;
         for (const auto& [id, object] : objects)
-            if (!heldOnly || object.held > 0) ids.push_back(id);
+            if (object.held > 0) ids.push_back(id);
         if (ids.empty()) return -1;
         return ids[std::uniform_int_distribution<size_t>(0, ids.size() - 1)(m_random)];
     }
-    int heldBroker() { return pickFrom(m_brokers, true); }
-    int material() { return pickFrom(m_materials, true); }
+    int heldBroker() { return pickHeld(m_brokers); }
+    int material() { return pickHeld(m_materials); }
     bool coin() { return std::uniform_int_distribution<int>(0, 1)(m_random) == 1; }
     template <size_t N>
     const char* oneOf(const char* const (&names)[N])
@@ -167,7 +167,8 @@ private:
                                          reinterpret_cast<void**>(&created)))
             << m_step;
         IThermoBroker* handle = nullptr;
-        ASSERT_EQ(S_OK, created->QueryInterface(IID_IThermoBroker, reinterpret_cast<void**>(&handle)));
+        ASSERT_EQ(S_OK,
+                  created->QueryInterface(IID_IThermoBroker, reinterpret_cast<void**>(&handle)));
         ++m_brokersMade;
         BrokerModel& b = m_brokers[m_nextId++];
         b.object = created;
@@ -201,7 +202,9 @@ private:
         ComPtr<ICapeThermoMaterialTemplate> materialTemplate;
         ASSERT_EQ(S_OK, m_brokers.at(id).object->QueryInterface(IID_ICapeThermoMaterialTemplate,
                                                                 materialTemplate.putVoid()));
-        adoptMaterial(id, [&](IDispatch** out) { return materialTemplate->CreateMaterialObject(out); });
+        adoptMaterial(id, [&](IDispatch** out) {
+            return materialTemplate->CreateMaterialObject(out);
+        });
     }
 
     void createFromMaterial()
@@ -493,9 +496,7 @@ protected:
     {
         ReliabilityTest::SetUp();
         if (HasFatalFailure()) return;
-        allocationspy::install();
-        ASSERT_TRUE(allocationspy::stringCacheIsOff())
-            << "oleaut32 caches freed strings: run with OANOCACHE=1 (CTest sets it)";
+        countAllocations();
     }
 };
 

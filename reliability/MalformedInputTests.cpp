@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "AllocationSpy.h"
 #include "BatteryRunner.h"
 #include "ReliabilityTest.h"
 
@@ -15,13 +14,10 @@ class MalformedInputTest : public ReliabilityTest {
 protected:
     void SetUp() override
     {
-        // Built before the spy is installed, whose bookkeeping slows down with every live block.
-        battery.emplace(BadArguments{badvalues::texts(), badvalues::values(), true}, true);
         ReliabilityTest::SetUp();
         if (HasFatalFailure()) return;
-        allocationspy::install();
-        ASSERT_TRUE(allocationspy::stringCacheIsOff())
-            << "oleaut32 caches freed strings: run with OANOCACHE=1 (CTest sets it)";
+        countAllocations();
+        battery.emplace(BadArguments{badvalues::texts(), badvalues::values(), true}, true);
     }
 
     void run(const char* what, const std::vector<Method>& methods)

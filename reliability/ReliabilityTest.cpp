@@ -2,6 +2,7 @@
 
 #include <oleauto.h>
 
+#include "AllocationSpy.h"
 #include "ComSubjects.h"
 #include "ServerTestEnv.h"
 
@@ -17,6 +18,13 @@ void ReliabilityTest::SetUp()
     ASSERT_TRUE(broker);
     ASSERT_EQ(S_OK, configureBroker(*broker.get()));
     ASSERT_EQ(S_OK, broker->SavePackage(brokertest::bstr("Default").get()));
+}
+
+void ReliabilityTest::countAllocations()
+{
+    allocationspy::install();
+    ASSERT_TRUE(allocationspy::stringCacheIsOff())
+        << "oleaut32 caches freed strings: run with OANOCACHE=1 (CTest sets it)";
 }
 
 ::testing::AssertionResult bothDllsUnloadable()

@@ -13,6 +13,10 @@ class ReliabilityTest : public brokertest::InstallDirTest {
 protected:
     void SetUp() override;
 
+    // Installs the allocation spy (allocationspy::live()), failing the test when oleaut32's
+    // string cache would hide freed BSTRs from it.
+    static void countAllocations();
+
 private:
     // Held so that oleaut32 keeps them parsed between the many objects a test makes and releases,
     // as a host's living objects would.

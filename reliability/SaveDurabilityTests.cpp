@@ -31,7 +31,8 @@ protected:
         HANDLE h = FindFirstFileA((packageDirectory() + "\\*").c_str(), &found);
         if (h == INVALID_HANDLE_VALUE) return names;
         do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                names.push_back(found.cFileName);
         } while (FindNextFileA(h, &found));
         FindClose(h);
         std::sort(names.begin(), names.end());
@@ -73,6 +74,7 @@ TEST_F(SaveDurabilityTest, AFaultInAnyWriteLeavesTheOldFile)
     const std::string old = "1.0\r\nold\r\n" + std::string(5000, 'o') + "\r\n";
     const std::string replacement = std::string(3 * kReplaceChunkSize + kReplaceChunkSize / 2, 'n');
     const size_t writes = (replacement.size() + kReplaceChunkSize - 1) / kReplaceChunkSize;
+    const std::string directory = packageDirectory() + "\\";
     const std::string target = packageFile("target");
     for (const bool existed : {true, false}) {
         for (const bool writesHalf : {false, true}) {
@@ -83,8 +85,8 @@ TEST_F(SaveDurabilityTest, AFaultInAnyWriteLeavesTheOldFile)
                 DeleteFileA(target.c_str());
                 if (existed) writeFile(target, old);
                 FailingWriter writer{failing, writesHalf};
-                EXPECT_EQ(E_FAIL, replaceFileContent((packageDirectory() + "\\").c_str(),
-                                                     target.c_str(), replacement, std::ref(writer)));
+                EXPECT_EQ(E_FAIL, replaceFileContent(directory.c_str(), target.c_str(), replacement,
+                                                     std::ref(writer)));
                 EXPECT_EQ(failing + 1, writer.writes) << "writing went on after the fault";
                 std::string content;
                 EXPECT_EQ(existed, readFile(target, content));
@@ -97,8 +99,8 @@ TEST_F(SaveDurabilityTest, AFaultInAnyWriteLeavesTheOldFile)
         }
     }
     FailingWriter never{writes, false};
-    EXPECT_EQ(S_OK, replaceFileContent((packageDirectory() + "\\").c_str(), target.c_str(),
-                                       replacement, std::ref(never)));
+    EXPECT_EQ(S_OK,
+              replaceFileContent(directory.c_str(), target.c_str(), replacement, std::ref(never)));
     std::string content;
     EXPECT_TRUE(readFile(target, content));
     EXPECT_EQ(replacement, content);

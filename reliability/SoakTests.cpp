@@ -174,9 +174,7 @@ protected:
     {
         ReliabilityTest::SetUp();
         if (HasFatalFailure()) return;
-        allocationspy::install();
-        ASSERT_TRUE(allocationspy::stringCacheIsOff())
-            << "oleaut32 caches freed strings: run with OANOCACHE=1 (CTest sets it)";
+        countAllocations();
     }
 };
 
@@ -218,9 +216,10 @@ TEST_F(SoakTest, MillionCallsLeaveNothingBehind)
         std::printf("private bytes after %zu warm-up calls: %zu\n", kWarmUpCalls, bytesBefore);
         for (int sample = 1; sample <= kSamples && !HasFailure(); ++sample) {
             runCalls(calls, random, kCalls / kSamples);
+            const long long growth =
+                static_cast<long long>(privateBytes()) - static_cast<long long>(bytesBefore);
             std::printf("  after %7zu calls, %6llu ms: %+lld bytes, %ld live task allocations\n",
-                        sample * (kCalls / kSamples), GetTickCount64() - started,
-                        static_cast<long long>(privateBytes()) - static_cast<long long>(bytesBefore),
+                        sample * (kCalls / kSamples), GetTickCount64() - started, growth,
                         allocationspy::live() - allocationsBefore);
         }
         for (const SoakCall& c : calls) std::printf("  %7zu  %s\n", c.made, c.label);
