@@ -5,6 +5,7 @@
 
 #include "CapeOpen_h.h"
 #include "ComPtr.h"
+#include "EarlyBoundOnly.h"
 
 namespace fakes {
 
@@ -36,7 +37,7 @@ std::string narrow(const wchar_t* text)
 // Reference counting and the IDispatch rows shared by the fakes: late binding is not used on
 // them by the broker, so the rows answer E_NOTIMPL.
 template <class Interface>
-class FakeObject : public Interface {
+class FakeObject : public EarlyBoundOnly<Interface> {
 public:
     ULONG STDMETHODCALLTYPE AddRef() override { return ++m_cRef; }
     ULONG STDMETHODCALLTYPE Release() override
@@ -44,17 +45,6 @@ public:
         const ULONG count = --m_cRef;
         if (count == 0) delete this;
         return count;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { *count = 0; return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
-    {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,
-                                     EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
     }
 
 protected:

@@ -1,3 +1,4 @@
+#include "EarlyBoundOnly.h"
 #include "CallbackPackage.h"
 
 #include <algorithm>
@@ -146,7 +147,7 @@ double vapourFraction(const std::vector<double>& z, const std::vector<double>& k
     return 0.5 * (low + high);
 }
 
-class Package final : public ICapeThermoPropertyPackage, public ISupportErrorInfo,
+class Package final : public EarlyBoundOnly<ICapeThermoPropertyPackage>, public ISupportErrorInfo,
                       public IErrorInfo {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppv) override
@@ -173,18 +174,6 @@ public:
         return count;
     }
 
-    // Never called late-bound by the material object.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { *count = 0; return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
-    {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,
-                                     EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
 
     HRESULT STDMETHODCALLTYPE GetPhaseList(VARIANT* phases) override
     {
