@@ -184,8 +184,8 @@ std::string txySvg(const std::vector<std::wstring>& components, const std::wstri
                text(kLeft + 536, 56, "start", "extrapolated");
     svg += "</g>\n";
     for (size_t i = 0; i < warnings.size(); ++i)
-        svg += text(kLeft - 60, kHeight + kWarningLine * static_cast<double>(i) - 4, "start",
-                    (i == 0 ? "Warning: " : "") + xmlText(warnings[i]), " class=\"warning\" font-size=\"11\"");
+        svg += text(12, kHeight + kWarningLine * static_cast<double>(i) - 4, "start",
+                    (i == 0 ? "Warning: " : "") + xmlText(warnings[i]), " class=\"warning\" font-size=\"10\"");
     svg += "</svg>\n";
     return svg;
 }

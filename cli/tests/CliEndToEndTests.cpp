@@ -609,7 +609,7 @@ TEST_F(CliTest, FlashFormatsCarryTheTablesNumbers)
         EXPECT_EQ(101325.0, values[5]);
     }
 
-    // JSON read back by the system's own script engine, not by us.
+    // The JSON object names what was flashed and carries the same numbers.
     for (const char* part : {"\"flash\": \"TP\"", "\"package\": \"Default\"", "\"propertyPackage\": \"Ideal\"",
                              "\"temperature\": {\"value\": 368, \"unit\": \"K\"}",
                              "\"pressure\": {\"value\": 101325, \"unit\": \"Pa\"}", "\"warnings\": []"})
