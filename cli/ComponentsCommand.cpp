@@ -31,7 +31,7 @@ std::wstring padded(const std::wstring& text, size_t width, bool right)
 
 int runComponents(const ParsedArguments& args)
 {
-    const Units units = parseUnits(args.value(L"units", L"SI"));
+    const Units units = args.has(L"units") ? parseUnits(args.value(L"units")) : Units{};
     BrokerSession broker;
     const ChosenPackage package = choosePackage(broker, args);
     PropertyPackage propertyPackage = broker.propertyPackageObject();

@@ -35,7 +35,7 @@ std::optional<double> quantityOption(const ParsedArguments& args, const wchar_t*
 
 int runFlash(const ParsedArguments& args)
 {
-    const Units units = parseUnits(args.value(L"units", L"SI"));
+    const Units units = args.has(L"units") ? parseUnits(args.value(L"units")) : Units{};
     const OutputFormat format = formatOption(args);
     const FlashConditions conditions = flashConditionsFrom(
         quantityOption(args, L"temperature",
@@ -69,7 +69,8 @@ int runFlash(const ParsedArguments& args)
     case OutputFormat::Table: printOut(formatFlashTable(report)); break;
     case OutputFormat::Csv:
         printOut(fromUtf8(formatFlashCsv(report)));
-        for (const std::wstring& warning : report.warnings) printError(L"Warning: " + warning + L"\n");
+        for (size_t i = 0; i < report.warnings.size(); ++i)
+            printError((i == 0 ? L"Warning: " : L"  ") + report.warnings[i] + L"\n");
         break;
     case OutputFormat::Json: printOut(fromUtf8(formatFlashJson(report))); break;
     }

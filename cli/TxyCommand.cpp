@@ -47,7 +47,7 @@ int runTxy(const ParsedArguments& args)
 {
     if (!args.has(L"pressure"))
         throw usageError(L"'txy' needs --pressure.\nRun 'thermo-cli txy --help' for its usage.");
-    const Units units = parseUnits(args.value(L"units", L"SI"));
+    const Units units = args.has(L"units") ? parseUnits(args.value(L"units")) : Units{};
     const double pressure = parsePressure(args.value(L"pressure"), L"pressure", units);
     const int points = pointCount(args);
     const std::wstring prefix = args.value(L"output", L"txy");
@@ -90,7 +90,8 @@ int runTxy(const ParsedArguments& args)
     const PressureUnit shownUnit = units.pressureChosen ? units.pressure : readablePressureUnit(pressure);
     const std::wstring pressureShown = pressureText(pressure, shownUnit);
     const std::wstring svgPath = prefix + L".svg", csvPath = prefix + L".csv";
-    writeFile(svgPath, txySvg(package.components, pressureShown, curve, units.temperature, warnings));
+    writeFile(svgPath, txySvg(package.components, pressureShown, curve, units.temperature,
+                                propertyPackage.identity(), warnings));
     writeFile(csvPath, txyCsv(package.components, curve));
 
     printOut(L"Bubble and dew curves at " + pressureShown + L", " + countOf(curve.size(), L"point") + L": " +

@@ -142,7 +142,7 @@ std::string legendEntry(double x, const char* colour, const std::string& label)
 
 std::string txySvg(const std::vector<std::wstring>& components, const std::wstring& pressure,
                    const std::vector<TxyPoint>& points, TemperatureUnit unit,
-                   const std::vector<std::wstring>& warnings)
+                   const std::wstring& model, const std::vector<std::wstring>& warnings)
 {
     double low = points.front().bubbleT, high = low;
     bool anyExtrapolated = false;
@@ -153,7 +153,7 @@ std::string txySvg(const std::vector<std::wstring>& components, const std::wstri
     }
     const Scale scale{niceTicks(temperatureIn(unit, low), temperatureIn(unit, high), 7), unit};
     const std::string first = xmlText(components.at(0)), second = xmlText(components.at(1));
-    const double height = kHeight + kWarningLine * static_cast<double>(warnings.size());
+    const double height = kHeight + kWarningLine * static_cast<double>(warnings.size() + 1);
 
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + format("%.0f", kWidth) +
@@ -183,8 +183,10 @@ std::string txySvg(const std::vector<std::wstring>& components, const std::wstri
         svg += line(kLeft + 500, 52, kLeft + 530, 52, "stroke=\"#f2b134\" stroke-opacity=\"0.6\" stroke-width=\"9\"") +
                text(kLeft + 536, 56, "start", "extrapolated");
     svg += "</g>\n";
+    svg += text(12, kHeight - 4, "start", "Model: " + xmlText(model.empty() ? L"not named by the package" : model),
+                " id=\"model\" font-size=\"10\"");
     for (size_t i = 0; i < warnings.size(); ++i)
-        svg += text(12, kHeight + kWarningLine * static_cast<double>(i) - 4, "start",
+        svg += text(12, kHeight + kWarningLine * static_cast<double>(i + 1) - 4, "start",
                     (i == 0 ? "Warning: " : "") + xmlText(warnings[i]), " class=\"warning\" font-size=\"10\"");
     svg += "</svg>\n";
     return svg;

@@ -69,7 +69,10 @@ std::pair<double, std::wstring> splitQuantity(const std::wstring& text, const wc
 Units parseUnits(const std::wstring& text)
 {
     Units units;
-    if (_wcsicmp(trimmed(text).c_str(), L"SI") == 0) return units;
+    if (_wcsicmp(trimmed(text).c_str(), L"SI") == 0) {
+        units.pressureChosen = true;
+        return units;
+    }
     bool pressure = false, temperature = false;
     size_t start = 0;
     for (;;) {

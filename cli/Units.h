@@ -10,6 +10,7 @@ struct Units {
     PressureUnit pressure = PressureUnit::Pa;
     TemperatureUnit temperature = TemperatureUnit::K;
     bool pressureChosen = false;  // false: output picks a readable pressure unit where it may
+                                  // (no --units, or --units naming a temperature unit only)
 };
 
 // --units: "SI", or one pressure unit and/or one temperature unit, comma-separated ("bar,C").

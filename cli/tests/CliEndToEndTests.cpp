@@ -647,9 +647,11 @@ TEST_F(CliTest, TxyLabelsRegionsAndMarksExtrapolation)
     EXPECT_TRUE(contains(plain.out, "Bubble and dew curves at 101.325 kPa")) << plain.out;
     const std::string svg = fileText(workDir() + L"\\plain.svg");
     for (const char* part : {"id=\"region-vapor\">V<", "id=\"region-liquid\">L<", "id=\"region-two-phase\">V+L<",
-                             "at 101.325 kPa</text>"})
+                             "at 101.325 kPa</text>", ">Model: Ideal: Ideal vapour and liquid (Raoult's law)"})
         EXPECT_TRUE(contains(svg, part)) << part;
     EXPECT_FALSE(contains(svg, "class=\"extrapolated\""));
+    const ProgramRun si = cli({L"txy", L"-P", L"101325", L"--points", L"3", L"--units", L"SI", L"-o", L"si"});
+    EXPECT_TRUE(contains(si.out, "Bubble and dew curves at 101325.0 Pa")) << si.out << si.err;
 
     const ProgramRun high = cli({L"txy", L"-P", L"1e7", L"-o", L"high"});
     ASSERT_EQ(0u, high.exitCode) << high.err;
