@@ -91,6 +91,10 @@ ChosenPackage choosePackage(BrokerSession& broker, const ParsedArguments& args)
     chosen.components = broker.components();
     chosen.phases = broker.phases();
     chosen.propertyPackage = broker.propertyPackage();
+    // A package file written by hand or by an older thermo-cli may repeat an id.
+    const std::wstring saved = L"Package \"" + chosen.name + L"\"";
+    refuseDuplicates(chosen.components, saved.c_str());
+    refuseDuplicates(chosen.phases, saved.c_str());
     if (chosen.components.empty())
         throw usageError(L"Package \"" + chosen.name + L"\" has no components; give --components.");
     if (chosen.phases.empty())

@@ -435,6 +435,19 @@ TEST_F(CliTest, DefineChecksComponentsAndPhasesAndDeleteRemoves)
     const ProgramRun again = cli({L"delete", L"Twice"});
     EXPECT_EQ(3u, again.exitCode);
     EXPECT_TRUE(contains(again.err, "There is no saved package named \"Twice\"")) << again.err;
+
+    // A package file that repeats a component (written by hand) is refused, not flashed with two
+    // rows of one component.
+    std::string repeated = fileText(installDir() + L"\\CapeOpen Property Packages\\Default.mm");
+    repeated.replace(repeated.find("toluene\r\n"), 7, "benzene");
+    if (FILE* f = _wfopen((installDir() + L"\\CapeOpen Property Packages\\Repeated.mm").c_str(), L"wb")) {
+        fwrite(repeated.data(), 1, repeated.size(), f);
+        fclose(f);
+    }
+    const ProgramRun flashed = cli({L"flash", L"-p", L"Repeated", L"-z", L"benzene=1", L"-T", L"368", L"-P", L"1e5"});
+    EXPECT_EQ(2u, flashed.exitCode) << flashed.out;
+    EXPECT_TRUE(contains(flashed.err, "Package \"Repeated\" names 'benzene' twice.")) << flashed.err;
+    EXPECT_EQ(0u, cli({L"delete", L"Repeated"}).exitCode);
 }
 
 // Package files do not keep stand-alone mode: show says which mode a package needs, and a
