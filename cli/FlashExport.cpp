@@ -45,22 +45,6 @@ std::string optionalNumber(const std::optional<double>& value)
     return value ? exactNumber(*value) : "null";
 }
 
-// The Overall column and the phases, as the table shows them.
-struct Row {
-    std::wstring phase;
-    double amount;
-    const std::vector<double>* fractions;
-    std::optional<double> enthalpy;
-};
-
-std::vector<Row> rowsOf(const FlashOutcome& outcome)
-{
-    std::vector<Row> rows{{L"Overall", 1.0, &outcome.feed, outcome.enthalpy}};
-    for (const PhaseState& phase : outcome.phases)
-        rows.push_back({phase.label, phase.amount, &phase.fractions, phase.enthalpy});
-    return rows;
-}
-
 }  // namespace
 
 std::string formatFlashCsv(const FlashReport& report)
@@ -73,8 +57,8 @@ std::string formatFlashCsv(const FlashReport& report)
             utf8(L"pressure_" + std::wstring(unitSymbol(units.pressure))) + "\n";
     const double t = temperatureIn(units.temperature, report.outcome.temperature);
     const double p = pressureIn(units.pressure, report.outcome.pressure);
-    for (const Row& row : rowsOf(report.outcome)) {
-        text += csvField(row.phase) + "," + exactNumber(row.amount);
+    for (const FlashColumn& row : flashColumns(report.outcome)) {
+        text += csvField(row.label) + "," + exactNumber(row.amount);
         for (double x : *row.fractions) text += "," + exactNumber(x);
         text += "," + (row.enthalpy ? exactNumber(*row.enthalpy) : std::string()) + "," +
                 exactNumber(t) + "," + exactNumber(p) + "\n";
@@ -98,9 +82,9 @@ std::string formatFlashJson(const FlashReport& report)
             exactNumber(pressureIn(units.pressure, report.outcome.pressure)) +
             ", \"unit\": " + jsonString(unitSymbol(units.pressure)) + "}";
     text += ",\n  \"enthalpyUnit\": \"J/mol\",\n  \"phases\": [";
-    const std::vector<Row> rows = rowsOf(report.outcome);
+    const std::vector<FlashColumn> rows = flashColumns(report.outcome);
     for (size_t r = 0; r < rows.size(); ++r) {
-        text += std::string(r ? "," : "") + "\n    {\"phase\": " + jsonString(rows[r].phase) +
+        text += std::string(r ? "," : "") + "\n    {\"phase\": " + jsonString(rows[r].label) +
                 ", \"phaseFraction\": " + exactNumber(rows[r].amount) + ", \"moleFractions\": [";
         for (size_t k = 0; k < rows[r].fractions->size(); ++k)
             text += (k ? ", " : "") + exactNumber((*rows[r].fractions)[k]);

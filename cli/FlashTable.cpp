@@ -18,18 +18,19 @@ std::wstring padRight(const std::wstring& text, size_t width)
 
 }  // namespace
 
+std::vector<FlashColumn> flashColumns(const FlashOutcome& outcome)
+{
+    std::vector<FlashColumn> columns{{L"Overall", 1.0, &outcome.feed, outcome.enthalpy}};
+    for (const PhaseState& phase : outcome.phases)
+        columns.push_back({phase.label, phase.amount, &phase.fractions, phase.enthalpy});
+    return columns;
+}
+
 std::wstring formatFlashTable(const FlashReport& report)
 {
     const FlashOutcome& outcome = report.outcome;
-    struct Column {
-        std::wstring label;
-        double amount;
-        const std::vector<double>* fractions;
-        std::optional<double> enthalpy;
-    };
-    std::vector<Column> columns{{L"Overall", 1.0, &outcome.feed, outcome.enthalpy}};
-    for (const PhaseState& phase : outcome.phases)
-        columns.push_back({phase.label, phase.amount, &phase.fractions, phase.enthalpy});
+    using Column = FlashColumn;
+    const std::vector<Column> columns = flashColumns(outcome);
 
     size_t labelWidth = std::wstring(L"Enthalpy [J/mol]").size();
     for (const std::wstring& id : report.components) labelWidth = std::max(labelWidth, id.size());

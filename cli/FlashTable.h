@@ -20,6 +20,15 @@ struct FlashReport {
     Units units;
 };
 
+// The columns of every format: Overall (the feed, amount 1) first, then each phase found.
+struct FlashColumn {
+    std::wstring label;
+    double amount;
+    const std::vector<double>* fractions;  // points into the outcome
+    std::optional<double> enthalpy;
+};
+std::vector<FlashColumn> flashColumns(const FlashOutcome& outcome);
+
 std::wstring formatFlashTable(const FlashReport& report);
 // One line per phase (Overall first): phase, phase fraction, mole fractions, enthalpy,
 // temperature and pressure, the units in the header. Warnings are not part of it.

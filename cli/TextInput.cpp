@@ -6,14 +6,14 @@
 
 #include "HostFailure.h"
 
-namespace {
-
 std::wstring trimmed(const std::wstring& text)
 {
     const size_t first = text.find_first_not_of(L" \t");
     if (first == std::wstring::npos) return L"";
     return text.substr(first, text.find_last_not_of(L" \t") - first + 1);
 }
+
+namespace {
 
 std::wstring optionName(const wchar_t* option)
 {

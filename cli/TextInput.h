@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+// The text without leading and trailing spaces and tabs.
+std::wstring trimmed(const std::wstring& text);
+
 // A finite decimal number, the whole text.
 double parseNumber(const std::wstring& text, const wchar_t* option);
 

@@ -5,6 +5,7 @@
 
 #include "HostFailure.h"
 #include "NumberText.h"
+#include "TextInput.h"
 
 namespace {
 
@@ -42,13 +43,6 @@ const TemperatureName* findTemperature(const std::wstring& name)
     for (const TemperatureName& t : kTemperatures)
         if (_wcsicmp(t.name, name.c_str()) == 0) return &t;
     return nullptr;
-}
-
-std::wstring trimmed(const std::wstring& text)
-{
-    const size_t first = text.find_first_not_of(L" \t");
-    if (first == std::wstring::npos) return L"";
-    return text.substr(first, text.find_last_not_of(L" \t") - first + 1);
 }
 
 // The number and the unit text after it.
