@@ -676,6 +676,18 @@ TEST_F(CliTest, TxyLabelsRegionsAndMarksExtrapolation)
     EXPECT_TRUE(contains(highSvg, "class=\"warning\"")) << highSvg;
     EXPECT_TRUE(contains(fileText(workDir() + L"\\high.csv"), ",1,1\n"));
 
+    // Methane/ethane bends strongly: points are added between the 21 evenly spaced feeds.
+    const ProgramRun bent = cli({L"txy", L"-P", L"101325", L"-c", L"methane,ethane", L"-o", L"bent"});
+    ASSERT_EQ(0u, bent.exitCode) << bent.err;
+    std::istringstream csv(fileText(workDir() + L"\\bent.csv"));
+    std::string line;
+    std::getline(csv, line);
+    std::vector<double> feeds;
+    while (std::getline(csv, line)) feeds.push_back(std::strtod(line.c_str(), nullptr));
+    EXPECT_GT(feeds.size(), 21u);
+    for (size_t i = 1; i < feeds.size(); ++i) EXPECT_GT(feeds[i], feeds[i - 1]);
+    EXPECT_TRUE(contains(bent.out, ", " + std::to_string(feeds.size()) + " points:")) << bent.out;
+
     const ProgramRun low = cli({L"txy", L"-P", L"1", L"-o", L"low"});
     ASSERT_EQ(0u, low.exitCode) << low.err;
     EXPECT_TRUE(contains(low.out, "benzene is below its triple point, 278.68 K")) << low.out;
