@@ -69,11 +69,16 @@ std::vector<std::wstring> BrokerSession::savedPackages()
     return readList(L"GetPackageList", &IThermoBroker::GetPackageList);
 }
 
+bool BrokerSession::isSaved(const std::wstring& name)
+{
+    for (const std::wstring& package : savedPackages())
+        if (_wcsicmp(package.c_str(), name.c_str()) == 0) return true;
+    return false;
+}
+
 void BrokerSession::load(const std::wstring& name)
 {
-    bool saved = false;
-    for (const std::wstring& package : savedPackages()) saved = saved || package == name;
-    if (!saved)
+    if (!isSaved(name))
         throw HostFailure{ExitCode::Setup, L"There is no saved package named \"" + name +
                                                L"\" (see 'thermo-cli packages')."};
     Bstr text = bstrOf(name);
@@ -85,6 +90,13 @@ void BrokerSession::save(const std::wstring& name)
     Bstr text = bstrOf(name);
     comCall(ExitCode::Setup, quoted(L"SavePackage", name),
             [&] { return m_broker->SavePackage(text.get()); });
+}
+
+void BrokerSession::remove(const std::wstring& name)
+{
+    Bstr text = bstrOf(name);
+    comCall(ExitCode::Setup, quoted(L"DeletePackage", name),
+            [&] { return m_broker->DeletePackage(text.get()); });
 }
 
 PackageDefinition BrokerSession::definition()
@@ -160,6 +172,17 @@ void BrokerSession::resolvePropertyPackage()
     ComPtr<IDispatch> package;
     comCall(ExitCode::Setup, L"Resolving the property package (GetPropertyPackage)",
             [&] { return m_broker->GetPropertyPackage(package.put()); });
+}
+
+PropertyPackage BrokerSession::propertyPackageObject()
+{
+    ComPtr<IDispatch> resolved;
+    comCall(ExitCode::Setup, L"Resolving the property package (GetPropertyPackage)",
+            [&] { return m_broker->GetPropertyPackage(resolved.put()); });
+    ComPtr<ICapeThermoPropertyPackage> package;
+    comCall(ExitCode::Setup, L"QueryInterface(ICapeThermoPropertyPackage)",
+            [&] { return resolved.queryInterface(IID_ICapeThermoPropertyPackage, package); });
+    return PropertyPackage(std::move(package));
 }
 
 MaterialStream BrokerSession::newMaterial()

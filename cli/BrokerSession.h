@@ -6,6 +6,7 @@
 
 #include "ComPtr.h"
 #include "MaterialStream.h"
+#include "PropertyPackage.h"
 #include "ThermoBroker_h.h"
 
 // What `show` prints: a package as the broker holds it after LoadPackage.
@@ -29,8 +30,10 @@ public:
     BrokerSession();
 
     std::vector<std::wstring> savedPackages();
+    bool isSaved(const std::wstring& name);
     void load(const std::wstring& name);
     void save(const std::wstring& name);
+    void remove(const std::wstring& name);
     PackageDefinition definition();
 
     // A ProgID of a CAPE-OPEN thermo system, or "standalone".
@@ -47,6 +50,9 @@ public:
     // Makes the broker resolve its property package now, so a wrong server or package name is
     // reported before anything else is done.
     void resolvePropertyPackage();
+    // The resolved package itself, for what a host asks it directly (its lists, constants and
+    // ValidityCheck).
+    PropertyPackage propertyPackageObject();
 
     // A new material object from the broker's material template.
     MaterialStream newMaterial();

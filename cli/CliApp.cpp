@@ -7,10 +7,11 @@
 #include "ComApartment.h"
 #include "Commands.h"
 #include "HostFailure.h"
+#include "ProductVersion.h"
+#include "TextInput.h"
 #include "Utf8.h"
 
 namespace {
-
 
 const CommandInfo* findCommand(const std::wstring& name)
 {
@@ -25,6 +26,10 @@ int dispatch(const std::vector<std::wstring>& args)
         const CommandInfo* topic = args.size() > 1 ? findCommand(args[1]) : nullptr;
         printOut(topic ? commandHelp(*topic) : overviewHelp(cliCommands()));
         return args.empty() ? static_cast<int>(ExitCode::Usage) : 0;
+    }
+    if (args[0] == L"--version") {
+        printOut(versionLine(L"thermo-cli"));
+        return 0;
     }
     const CommandInfo* info = findCommand(args[0]);
     if (!info)
@@ -49,7 +54,7 @@ int runCli(const std::vector<std::wstring>& args) noexcept
         try {
             return dispatch(args);
         } catch (const HostFailure& failure) {
-            printError(L"thermo-cli: " + failure.message + L"\n");
+            printError(L"thermo-cli: " + visibleText(failure.message, true) + L"\n");
             return static_cast<int>(failure.code);
         } catch (const std::bad_alloc&) {
             printError(L"thermo-cli: out of memory.\n");

@@ -56,6 +56,8 @@ std::optional<std::vector<T>> readArray(const VARIANT& value, VARTYPE element, T
             BSTR text = reinterpret_cast<BSTR*>(data.data())[i];
             one->bstrVal = SysAllocString(text ? text : L"");
             if (!one->bstrVal) throw std::bad_alloc();
+        } else if (element == VT_I4) {
+            one->lVal = reinterpret_cast<LONG*>(data.data())[i];
         } else {
             one->dblVal = reinterpret_cast<double*>(data.data())[i];
         }
@@ -112,4 +114,9 @@ std::optional<std::vector<std::wstring>> readStringArray(const VARIANT& value)
 std::optional<std::vector<double>> readDoubleArray(const VARIANT& value)
 {
     return readArray<double>(value, VT_R8, [](const VARIANT& v) { return v.dblVal; });
+}
+
+std::optional<std::vector<long>> readLongArray(const VARIANT& value)
+{
+    return readArray<long>(value, VT_I4, [](const VARIANT& v) { return static_cast<long>(v.lVal); });
 }

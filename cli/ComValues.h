@@ -15,6 +15,7 @@ void setStringArray(Variant& out, const std::vector<std::wstring>& values);
 void setDoubleArray(Variant& out, const std::vector<double>& values);
 
 // Reads a one-dimensional array, directly or by reference, of strings (BSTR or VARIANTs that
-// convert) or of doubles; nullopt when the value holds no such array.
+// convert), of doubles or of longs; nullopt when the value holds no such array.
 std::optional<std::vector<std::wstring>> readStringArray(const VARIANT& value);
 std::optional<std::vector<double>> readDoubleArray(const VARIANT& value);
+std::optional<std::vector<long>> readLongArray(const VARIANT& value);

@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "HostFailure.h"
+#include "TextInput.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ ParsedArguments parseArguments(const CommandInfo& info, const std::vector<std::w
 {
     ParsedArguments parsed;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::wstring& word = args[i];
+        const std::wstring word = withoutTrailingSpace(args[i]);
         if (word == L"--help" || word == L"-h" || word == L"/?") {
             parsed.help = true;
             continue;
@@ -55,10 +56,13 @@ ParsedArguments parseArguments(const CommandInfo& info, const std::vector<std::w
         if (parsed.has(option->name))
             throw usageError(L"Option --" + std::wstring(option->name) + L" is given twice.");
         std::wstring value;
-        if (equals != std::wstring::npos) {
+        if (!option->valueName) {
+            if (equals != std::wstring::npos)
+                throw usageError(L"Option --" + std::wstring(option->name) + L" takes no value." + seeHelp(info));
+        } else if (equals != std::wstring::npos) {
             value = word.substr(equals + 1);
         } else if (i + 1 < args.size()) {
-            value = args[++i];
+            value = withoutTrailingSpace(args[++i]);
         } else {
             throw usageError(L"Option --" + std::wstring(option->name) + L" needs a value (" +
                              option->valueName + L")." + seeHelp(info));
@@ -88,7 +92,8 @@ std::wstring commandHelp(const CommandInfo& info)
         for (const OptionInfo& option : info.options) {
             std::wstring left = L"  ";
             left += option.alias ? L"-" + std::wstring(option.alias) + L", " : L"    ";
-            left += L"--" + std::wstring(option.name) + L" " + option.valueName;
+            left += L"--" + std::wstring(option.name);
+            if (option.valueName) left += std::wstring(L" ") + option.valueName;
             if (left.size() < 34) left.resize(34, L' ');
             else left += L"\n" + std::wstring(34, L' ');
             text += left + option.help + L"\n";
@@ -113,7 +118,8 @@ std::wstring overviewHelp(const std::vector<CommandInfo>& commands)
         text += left + summary.substr(0, summary.find(L'\n')) + L"\n";
     }
     text +=
-        L"\nRun 'thermo-cli COMMAND --help' for a command's options.\n\n"
+        L"\nRun 'thermo-cli COMMAND --help' for a command's options; 'thermo-cli --version' for\n"
+        L"the version.\n\n"
         L"Exit codes: 0 success, 1 calculation failed, 2 usage error, 3 broker, package or\n"
         L"file unavailable, 4 internal error.\n";
     return text;

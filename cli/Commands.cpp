@@ -30,32 +30,52 @@ const std::vector<CommandInfo>& cliCommands()
              {L"phases", nullptr, L"ID,ID", L"phase ids (default: Vapor,Liquid)"},
              {L"description", nullptr, L"TEXT", L"package description"},
          },
+         L"Components and phases are checked against the property package's own lists; a\n"
+         L"package of the same name is replaced (its description kept unless you give one).\n"
          L"Package files do not keep stand-alone mode: pass --server standalone again to flash\n"
          L"and txy when you use such a package.",
          runDefine},
+        {L"delete", L"NAME", L"Delete a saved package.", {}, nullptr, runDelete},
+        {L"components", nullptr,
+         L"List the components the property package knows.\n"
+         L"Ids, formulae, molar masses, boiling and critical points and the temperature\n"
+         L"range of each correlation, as the package itself gives them.",
+         withPackageChoice({
+             {L"units", nullptr, L"UNITS", L"output units: SI, or e.g. bar,C (Pa, kPa, bar, MPa, atm; K, C)"},
+         }),
+         nullptr,
+         runComponents},
         {L"flash", nullptr,
          L"Flash a mixture and print the result as a table.\n"
          L"The flash runs through a material object; the table shows the phases, phase\n"
          L"fractions, compositions, temperature, pressure and enthalpies.",
          withPackageChoice({
              {L"composition", L"z", L"FRACTIONS", L"overall mole fractions: id=x,id=x or x,x in component order"},
-             {L"temperature", L"T", L"K", L"temperature"},
-             {L"pressure", L"P", L"PA", L"pressure"},
+             {L"normalize", nullptr, nullptr, L"scale the composition to a sum of 1"},
+             {L"temperature", L"T", L"T", L"temperature, e.g. 368, 368K or 95C"},
+             {L"pressure", L"P", L"P", L"pressure, e.g. 101325, 1.01325bar or 101.325kPa"},
              {L"vapor-fraction", L"V", L"FRACTION", L"vapour phase fraction, 0..1"},
              {L"enthalpy", L"H", L"J/MOL", L"overall molar enthalpy"},
+             {L"units", nullptr, L"UNITS", L"units of plain numbers and of the output: SI, or e.g. bar,C"},
+             {L"format", nullptr, L"FORMAT", L"table (default), csv or json"},
          }),
          L"Give two flash variables: -T and -P (TP flash), -P and -V (PVF), -T and -V (TVF) or\n"
-         L"-P and -H (PH). Units are SI: K, Pa, J/mol.\n\n"
+         L"-P and -H (PH). Plain numbers are in K, Pa and J/mol unless --units says otherwise\n"
+         L"(Pa, kPa, bar, MPa, atm; K, C); a number may carry its own unit (95C, 2bar).\n"
+         L"Warnings say where the property package extrapolates (its ValidityCheck).\n\n"
          L"Example: thermo-cli flash -z benzene=0.5,toluene=0.5 -T 368 -P 101325",
          runFlash},
         {L"txy", nullptr,
          L"Write the T-x-y diagram of a binary at one pressure (SVG, and CSV points).\n"
          L"Bubble and dew curves come from PVF flashes at vapour fractions 0 and 1.",
          withPackageChoice({
-             {L"pressure", L"P", L"PA", L"pressure (required)"},
-             {L"points", nullptr, L"N", L"feeds from 0 to 1, 2..201 (default: 21)"},
+             {L"pressure", L"P", L"P", L"pressure (required), e.g. 101325 or 1.01325bar"},
+             {L"points", nullptr, L"N", L"evenly spaced feeds from 0 to 1, 2..201 (default: 21)"},
              {L"output", L"o", L"PREFIX", L"writes PREFIX.svg and PREFIX.csv (default: txy)"},
+             {L"units", nullptr, L"UNITS", L"units of plain numbers and of the output: SI, or e.g. bar,C"},
          }),
+         L"Where the curves bend, points are added between the evenly spaced ones. Parts the\n"
+         L"property package extrapolates (its ValidityCheck) are marked in the diagram.\n\n"
          L"Example: thermo-cli txy -P 101325 -o benzene-toluene",
          runTxy},
     };

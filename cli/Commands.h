@@ -9,5 +9,7 @@ const std::vector<CommandInfo>& cliCommands();
 int runPackages(const ParsedArguments& args);
 int runShow(const ParsedArguments& args);
 int runDefine(const ParsedArguments& args);
+int runDelete(const ParsedArguments& args);
+int runComponents(const ParsedArguments& args);
 int runFlash(const ParsedArguments& args);
 int runTxy(const ParsedArguments& args);

@@ -1,6 +1,10 @@
 #include "FlashRun.h"
 
+#include <cmath>
+#include <cwchar>
+
 #include "HostFailure.h"
+#include "NumberText.h"
 
 const wchar_t* flashTypeName(FlashKind kind)
 {
@@ -37,6 +41,28 @@ FlashConditions flashConditionsFrom(const std::optional<double>& temperature,
 }
 
 namespace {
+
+// Phase amounts are fractions of the feed and must add up to 1; packages write them to about
+// 1e-9, our own check of compositions allows 1e-6.
+constexpr double kAmountTolerance = 1e-6;
+
+// The phase labels a material object keeps besides those a package lists (Vapor and Liquid in
+// any case); a package may have written one of them whatever the broker's phase list says.
+const wchar_t* const kOtherPhaseLabels[] = {L"Vapor", L"Liquid", L"Liquid2"};
+
+// A phase outside `phaseIds` that the package wrote a positive amount for, with that amount.
+std::optional<std::pair<std::wstring, double>> unlistedPhase(MaterialStream& material,
+                                                             const std::vector<std::wstring>& phaseIds)
+{
+    for (const wchar_t* label : kOtherPhaseLabels) {
+        bool listed = false;
+        for (const std::wstring& id : phaseIds) listed = listed || _wcsicmp(id.c_str(), label) == 0;
+        if (listed) continue;
+        const auto amount = material.find(L"phaseFraction", label, nullptr, L"mole");
+        if (amount && amount->size() == 1 && amount->front() > 0) return std::make_pair(std::wstring(label), amount->front());
+    }
+    return std::nullopt;
+}
 
 void setGivenVariables(MaterialStream& material, const FlashConditions& conditions)
 {
@@ -77,11 +103,30 @@ std::vector<PhaseState> phasesFound(MaterialStream& material,
         const double amount = material.value(L"phaseFraction", label, nullptr, L"mole");
         phases.push_back({label, amount, *fractions, std::nullopt});
     }
-    if (phases.empty())
+    if (phases.empty() && !unlistedPhase(material, phaseIds))
         throw HostFailure{ExitCode::CalculationFailed,
                           L"The property package reported success but wrote no phase composition "
                           L"into the material object."};
     return phases;
+}
+
+// The phases read must hold the whole feed; a phase the package found but the phase list does not
+// name would otherwise vanish from the result and from its enthalpy.
+void requireWholeFeed(MaterialStream& material, const std::vector<std::wstring>& phaseIds,
+                      const std::vector<PhaseState>& phases)
+{
+    double held = 0.0;
+    for (const PhaseState& phase : phases) held += phase.amount;
+    if (std::fabs(held - 1.0) <= kAmountTolerance) return;
+    std::wstring listed;
+    for (const std::wstring& label : phaseIds) listed += (listed.empty() ? L"" : L",") + label;
+    std::wstring message = L"The phases " + listed + L" hold " + formatFraction(held) +
+                           L" of the feed, not all of it, so the result cannot be shown.";
+    if (const auto missing = unlistedPhase(material, phaseIds))
+        message += L"\nThe property package also found a " + missing->first + L" phase (phase fraction " +
+                   formatFraction(missing->second) + L"), which the phase list does not name: add it, "
+                   L"e.g. --phases " + listed + L"," + missing->first + L".";
+    throw HostFailure{ExitCode::CalculationFailed, message};
 }
 
 // Phase enthalpies through CalcProp; a package without enthalpies still gives a flash result.
@@ -117,6 +162,7 @@ FlashOutcome runFlash(MaterialStream& material, const std::vector<std::wstring>&
     outcome.temperature = material.value(L"temperature", L"Overall", nullptr, nullptr);
     outcome.pressure = material.value(L"pressure", L"Overall", nullptr, nullptr);
     outcome.phases = phasesFound(material, phaseIds, feed.size());
+    requireWholeFeed(material, phaseIds, outcome.phases);
     addEnthalpies(material, outcome, conditions);
     return outcome;
 }

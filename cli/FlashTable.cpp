@@ -1,16 +1,10 @@
 #include "FlashTable.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "NumberText.h"
 
 namespace {
-
-std::wstring fixed(double value, int decimals)
-{
-    wchar_t text[64];
-    swprintf(text, 64, L"%.*f", decimals, value);
-    return text;
-}
 
 std::wstring padLeft(const std::wstring& text, size_t width)
 {
@@ -24,21 +18,22 @@ std::wstring padRight(const std::wstring& text, size_t width)
 
 }  // namespace
 
-std::wstring formatFlashTable(const std::wstring& heading, const std::vector<std::wstring>& components,
-                              const FlashOutcome& outcome)
+std::vector<FlashColumn> flashColumns(const FlashOutcome& outcome)
 {
-    struct Column {
-        std::wstring label;
-        double amount;
-        const std::vector<double>* fractions;
-        std::optional<double> enthalpy;
-    };
-    std::vector<Column> columns{{L"Overall", 1.0, &outcome.feed, outcome.enthalpy}};
+    std::vector<FlashColumn> columns{{L"Overall", 1.0, &outcome.feed, outcome.enthalpy}};
     for (const PhaseState& phase : outcome.phases)
         columns.push_back({phase.label, phase.amount, &phase.fractions, phase.enthalpy});
+    return columns;
+}
+
+std::wstring formatFlashTable(const FlashReport& report)
+{
+    const FlashOutcome& outcome = report.outcome;
+    using Column = FlashColumn;
+    const std::vector<Column> columns = flashColumns(outcome);
 
     size_t labelWidth = std::wstring(L"Enthalpy [J/mol]").size();
-    for (const std::wstring& id : components) labelWidth = std::max(labelWidth, id.size());
+    for (const std::wstring& id : report.components) labelWidth = std::max(labelWidth, id.size());
     labelWidth += 2;
     size_t width = 12;
     for (const Column& column : columns) width = std::max(width, column.label.size() + 2);
@@ -48,17 +43,20 @@ std::wstring formatFlashTable(const std::wstring& heading, const std::vector<std
         for (const Column& column : columns) line += padLeft(cell(column), width);
         return line + L"\n";
     };
-    std::wstring text = heading + L"\n\n";
+    std::wstring text = report.heading + L"\n\n";
     text += row(L"", [](const Column& c) { return c.label; });
-    text += row(L"Phase fraction", [](const Column& c) { return fixed(c.amount, 6); });
-    for (size_t k = 0; k < components.size(); ++k)
-        text += row(components[k], [k](const Column& c) { return fixed((*c.fractions)[k], 6); });
+    text += row(L"Phase fraction", [](const Column& c) { return formatFraction(c.amount); });
+    for (size_t k = 0; k < report.components.size(); ++k)
+        text += row(report.components[k], [k](const Column& c) { return formatFraction((*c.fractions)[k]); });
     text += row(L"Enthalpy [J/mol]", [](const Column& c) {
-        return c.enthalpy ? fixed(*c.enthalpy, 1) : std::wstring(L"n/a");
+        return c.enthalpy ? formatNumber(*c.enthalpy, 1, 5) : std::wstring(L"n/a");
     });
-    text += L"\nTemperature  " + fixed(outcome.temperature, 2) + L" K\n";
-    text += L"Pressure     " + fixed(outcome.pressure, 1) + L" Pa\n";
+    text += L"\nTemperature  " + temperatureText(outcome.temperature, report.units.temperature) + L"\n";
+    text += L"Pressure     " + pressureText(outcome.pressure, report.units.pressure) + L"\n";
+    if (!report.model.empty()) text += L"Model        " + report.model + L"\n";
     if (!outcome.enthalpyProblem.empty())
         text += L"\nNo enthalpies: " + outcome.enthalpyProblem + L"\n";
+    for (size_t i = 0; i < report.warnings.size(); ++i)
+        text += (i == 0 ? L"\nWarning: " : L"  ") + report.warnings[i] + L"\n";
     return text;
 }

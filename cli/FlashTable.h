@@ -1,11 +1,36 @@
-// The flash result as the table the user reads: one column per phase (Overall first), one row
-// for the phase fraction, one per component's mole fraction and one for the molar enthalpy,
-// then temperature and pressure.
+// The flash result as the user reads it: the table (one column per phase, Overall first; rows
+// for the phase fraction, each component's mole fraction and the molar enthalpy; then
+// temperature, pressure, the model and any warnings), or the same numbers as CSV or JSON.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "FlashRun.h"
+#include "Units.h"
 
-std::wstring formatFlashTable(const std::wstring& heading, const std::vector<std::wstring>& components,
-                              const FlashOutcome& outcome);
+struct FlashReport {
+    std::wstring heading;        // what was flashed with what, one line
+    std::wstring flashType;      // "TP", "PVF", ...
+    std::wstring packageName;
+    std::wstring propertyPackage;
+    std::wstring model;          // the package's name and description, or empty
+    std::vector<std::wstring> components;
+    FlashOutcome outcome;
+    std::vector<std::wstring> warnings;
+    Units units;
+};
+
+// The columns of every format: Overall (the feed, amount 1) first, then each phase found.
+struct FlashColumn {
+    std::wstring label;
+    double amount;
+    const std::vector<double>* fractions;  // points into the outcome
+    std::optional<double> enthalpy;
+};
+std::vector<FlashColumn> flashColumns(const FlashOutcome& outcome);
+
+std::wstring formatFlashTable(const FlashReport& report);
+// One line per phase (Overall first): phase, phase fraction, mole fractions, enthalpy,
+// temperature and pressure, the units in the header. Warnings are not part of it.
+std::string formatFlashCsv(const FlashReport& report);
+std::string formatFlashJson(const FlashReport& report);

@@ -32,6 +32,9 @@ public:
     double value(const wchar_t* property, const std::wstring& phase, const wchar_t* calcType,
                  const wchar_t* basis);
 
+    // The material object itself, to hand to the property package (no reference added).
+    ICapeThermoMaterialObject* object() const noexcept { return m_material.get(); }
+
 private:
     void setProp(const wchar_t* property, const wchar_t* phase, const wchar_t* calcType,
                  const std::vector<double>& values);

@@ -6,14 +6,14 @@
 
 #include "HostFailure.h"
 
-namespace {
-
 std::wstring trimmed(const std::wstring& text)
 {
     const size_t first = text.find_first_not_of(L" \t");
     if (first == std::wstring::npos) return L"";
     return text.substr(first, text.find_last_not_of(L" \t") - first + 1);
 }
+
+namespace {
 
 std::wstring optionName(const wchar_t* option)
 {
@@ -49,7 +49,7 @@ std::vector<std::wstring> parseList(const std::wstring& text, const wchar_t* opt
 }
 
 std::vector<double> parseComposition(const std::wstring& text,
-                                     const std::vector<std::wstring>& components)
+                                     const std::vector<std::wstring>& components, bool normalize)
 {
     const std::vector<std::wstring> items = parseList(text, L"composition");
     const bool named = items.front().find(L'=') != std::wstring::npos;
@@ -57,8 +57,8 @@ std::vector<double> parseComposition(const std::wstring& text,
     std::vector<bool> given(components.size(), false);
     if (!named && items.size() != components.size())
         throw usageError(L"--composition has " + std::to_wstring(items.size()) +
-                         L" values for " + std::to_wstring(components.size()) +
-                         L" components; give one per component or use id=value.");
+                         L" values for " + countOf(components.size(), L"component") +
+                         L"; give one per component or use id=value.");
     for (size_t i = 0; i < items.size(); ++i) {
         size_t index = i;
         std::wstring number = items[i];
@@ -77,20 +77,55 @@ std::vector<double> parseComposition(const std::wstring& text,
             number = items[i].substr(equals + 1);
         }
         const double fraction = parseNumber(number, L"composition");
-        if (fraction < 0.0 || fraction > 1.0)
-            throw usageError(L"--composition: mole fraction " + trimmed(number) + L" is outside 0..1.");
+        if (fraction < 0.0 || (!normalize && fraction > 1.0))
+            throw usageError(L"--composition: mole fraction " + trimmed(number) +
+                             (normalize ? L" is negative." : L" is outside 0..1."));
         fractions[index] = fraction;
         given[index] = true;
     }
     double sum = 0.0;
     for (double f : fractions) sum += f;
+    if (normalize) {
+        if (!(sum > 0)) throw usageError(L"--composition: the amounts sum to 0; nothing to normalise.");
+        for (double& f : fractions) f /= sum;
+        return fractions;
+    }
     if (std::fabs(sum - 1.0) > 1e-6) {
         wchar_t text[64];
         swprintf(text, 64, L"%.9g", sum);
         throw usageError(L"--composition: the mole fractions sum to " + std::wstring(text) +
-                         L", not 1.");
+                         L", not 1 (within 1e-6). Add --normalize to scale them to a sum of 1.");
     }
     return fractions;
+}
+
+std::wstring countOf(size_t count, const wchar_t* noun)
+{
+    return std::to_wstring(count) + L" " + noun + (count == 1 ? L"" : L"s");
+}
+
+std::wstring visibleText(const std::wstring& text, bool keepLineBreaks)
+{
+    std::wstring shown;
+    for (wchar_t c : text) {
+        if (c == L'\r') shown += L"\\r";
+        else if (c == L'\n') shown += keepLineBreaks ? L"\n" : L"\\n";
+        else if (c == L'\t') shown += L"\\t";
+        else if (c < 32 || c == 127) {
+            wchar_t code[8];
+            swprintf(code, 8, L"\\x%02x", static_cast<unsigned>(c));
+            shown += code;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+std::wstring withoutTrailingSpace(const std::wstring& text)
+{
+    const size_t last = text.find_last_not_of(L" \t\r\n");
+    return last == std::wstring::npos ? L"" : text.substr(0, last + 1);
 }
 
 void checkPackageName(const std::wstring& name)

@@ -14,13 +14,22 @@ struct TxyPoint {
     double bubbleY;    // first component's fraction in the incipient vapour (NaN: not given)
     double dewT;       // K, feed as vapour at its dew point
     double dewX;       // first component's fraction in the incipient liquid (NaN: not given)
+    bool bubbleExtrapolated = false;  // the property package extrapolates at this bubble point
+    bool dewExtrapolated = false;     // ... at this dew point
 };
 
-// `points` evenly spaced feeds from 0 to 1 (points >= 2); newMaterial makes a material object
-// for each flash. Throws HostFailure naming the feed when a flash fails.
+// Asked after each saturation flash, with the material and its temperature [K]: whether the
+// property package extrapolates there.
+using ExtrapolationProbe = std::function<bool(MaterialStream& material, double temperature)>;
+
+// `points` evenly spaced feeds from 0 to 1 (points >= 2), and more between them where a curve
+// bends (its midpoint lies off the chord by more than a small part of the temperature span),
+// in order of feed; newMaterial makes a material object for each flash. Throws HostFailure
+// naming the feed when a flash fails.
 std::vector<TxyPoint> computeTxy(const std::function<MaterialStream()>& newMaterial,
                                  const std::vector<std::wstring>& phaseIds, double pressure,
-                                 int points);
+                                 int points, const ExtrapolationProbe& extrapolated);
 
-// The points as CSV, one line per feed, with a header naming the components.
+// The points as CSV, one line per feed, with a header naming the components; the last two
+// columns are 1 where the package extrapolates.
 std::string txyCsv(const std::vector<std::wstring>& components, const std::vector<TxyPoint>& points);

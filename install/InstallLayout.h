@@ -24,6 +24,8 @@ inline constexpr PayloadFile kPayload[] = {
     {L"ThermoBroker.tlb", PayloadKind::TypeLibrary},
     {L"CAPE-OPENv0-9-3.tlb", PayloadKind::TypeLibrary},
     {L"thermo-cli.exe", PayloadKind::Program},
+    // The installer itself, so that the installation can be uninstalled from where it is.
+    {L"thermo-setup.exe", PayloadKind::Program},
 };
 
 // The material object's fallback loads this library by its bare name; system32 is on the

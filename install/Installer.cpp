@@ -227,8 +227,30 @@ std::wstring checkedInstallDirectory(const std::wstring& directory)
     return path;
 }
 
+namespace {
+
+// The copy of thermo-setup inside an installation cannot delete itself while it runs, but it
+// can move out of the way: into the temporary directory, removed at the next restart.
+void stepOutOf(const std::wstring& directory)
+{
+    const std::wstring self = joinPath(installerDirectory(), L"thermo-setup.exe");
+    if (_wcsicmp(installerDirectory().c_str(), directory.c_str()) != 0 || !exists(self)) return;
+    wchar_t temp[MAX_PATH];
+    const DWORD length = GetTempPathW(MAX_PATH, temp);
+    const std::wstring parked = std::wstring(temp, length < MAX_PATH ? length : 0) + L"thermo-setup-" +
+                                std::to_wstring(GetCurrentProcessId()) + L".exe";
+    if (length == 0 || length >= MAX_PATH || !MoveFileExW(self.c_str(), parked.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return;  // the undo then reports the file it could not remove
+    MoveFileExW(parked.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+}
+
+}  // namespace
+
 void install(const std::wstring& directory, const std::wstring& payloadDirectory)
 {
+    if (_wcsicmp(directory.c_str(), payloadDirectory.c_str()) == 0)
+        throw SetupFailure{L"This is the installed copy of thermo-setup; to reinstall, run thermo-setup from "
+                           L"the directory you received it in."};
     if (exists(joinPath(directory, kManifestName))) {
         say(L"Replacing the installation in " + directory + L":");
         uninstall(directory);
@@ -259,6 +281,7 @@ void uninstall(const std::wstring& directory)
     if (!readManifest(manifestPath, entries))
         throw SetupFailure{L"No installation record (" + manifestPath + L") was found or it is unreadable."};
     say(L"Uninstalling from " + directory + L":");
+    stepOutOf(directory);
     const UndoResult undone = undoInstallation(entries, manifestPath);
     for (const std::wstring& path : undone.kept) say(L"  kept " + path + L" (holds things added later)");
     if (!undone.failed.empty()) {

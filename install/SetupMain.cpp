@@ -9,21 +9,25 @@
 #include "ComApartment.h"
 #include "Installer.h"
 #include "Journal.h"
+#include "ProductVersion.h"
 #include "Utf8.h"
 
 namespace {
 
 constexpr wchar_t kUsage[] =
     L"Usage: thermo-setup install [--dir DIR]\n"
-    L"       thermo-setup uninstall [--dir DIR]\n\n"
-    L"install    copies ThermoBroker.dll, ReferenceThermoSystem.dll, both type libraries and\n"
-    L"           thermo-cli.exe from this program's directory into DIR, registers the DLLs and\n"
-    L"           type libraries, sets HKLM\\SOFTWARE\\Kelvarin\\CapeOpen\\11.1\\Settings\\InstDir to\n"
-    L"           DIR, creates DIR\\CapeOpen Property Packages and DIR\\Data, copies\n"
-    L"           CAPE-OPENv0-9-3.tlb to the system directory and saves the package \"Default\".\n"
+    L"       thermo-setup uninstall [--dir DIR]\n"
+    L"       thermo-setup --version\n\n"
+    L"install    copies ThermoBroker.dll, ReferenceThermoSystem.dll, both type libraries,\n"
+    L"           thermo-cli.exe and thermo-setup.exe from this program's directory into DIR,\n"
+    L"           registers the DLLs and type libraries, sets\n"
+    L"           HKLM\\SOFTWARE\\Kelvarin\\CapeOpen\\11.1\\Settings\\InstDir to DIR, creates\n"
+    L"           DIR\\CapeOpen Property Packages and DIR\\Data, copies CAPE-OPENv0-9-3.tlb to\n"
+    L"           the system directory and saves the package \"Default\".\n"
     L"           Default DIR: %ProgramFiles%\\Orvex\\Thermo Broker.\n"
     L"uninstall  removes what install added, as recorded in DIR\\install-manifest.txt; what was\n"
-    L"           there before is left as it was. Default DIR: the installed directory.\n\n"
+    L"           there before is left as it was. Default DIR: the installed directory. The\n"
+    L"           installed DIR\\thermo-setup.exe can run it: nothing else is needed.\n\n"
     L"Run from an administrator console. Exit codes: 0 done, 1 failed (nothing left half\n"
     L"done), 2 usage error.\n";
 
@@ -36,8 +40,13 @@ int usage(const std::wstring& problem)
 
 int run(const std::vector<std::wstring>& args)
 {
-    if (args.size() == 1 && (args[0] == L"--help" || args[0] == L"-h" || args[0] == L"/?")) {
-        printOut(kUsage);
+    for (const std::wstring& arg : args)
+        if (arg == L"--help" || arg == L"-h" || arg == L"/?") {
+            printOut(kUsage);
+            return 0;
+        }
+    if (args.size() == 1 && args[0] == L"--version") {
+        printOut(versionLine(L"thermo-setup"));
         return 0;
     }
     if (args.empty() || (args[0] != L"install" && args[0] != L"uninstall"))

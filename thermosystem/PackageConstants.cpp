@@ -38,7 +38,7 @@ HRESULT STDMETHODCALLTYPE CIdealPropertyPackage::GetComponentConstant(IDispatch*
         std::vector<double> values;
         for (const thermo::ComponentConstant* constant : constants)
             for (std::size_t i = 0; i < mixture.size(); ++i)
-                values.push_back(mixture.component(i).*(constant->field));
+                values.push_back(constant->value(mixture.component(i)));
         putDoubles(propVals, values);
         return S_OK;
     });

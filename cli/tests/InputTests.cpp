@@ -6,7 +6,10 @@
 #include "CommandLine.h"
 #include "FlashRun.h"
 #include "HostFailure.h"
+#include "NameChecks.h"
+#include "NumberText.h"
 #include "TextInput.h"
+#include "Units.h"
 #include "Utf8.h"
 
 namespace {
@@ -14,7 +17,8 @@ namespace {
 int noRun(const ParsedArguments&) { return 0; }
 
 const CommandInfo kFlashCommand{L"flash", nullptr, L"summary",
-                        {{L"temperature", L"T", L"K", L"t"}, {L"composition", L"z", L"FRACTIONS", L"z"}},
+                        {{L"temperature", L"T", L"K", L"t"}, {L"composition", L"z", L"FRACTIONS", L"z"},
+                         {L"normalize", nullptr, nullptr, L"flag"}},
                         nullptr, noRun};
 const CommandInfo kNamed{L"show", L"NAME", L"summary", {}, nullptr, noRun};
 
@@ -95,7 +99,7 @@ TEST(TextInputTest, CompositionsInComponentOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(c.expected, parseComposition(c.text, components));
+        EXPECT_EQ(c.expected, parseComposition(c.text, components, false));
     }
     static const struct {
         const char* label;
@@ -108,12 +112,97 @@ TEST(TextInputTest, CompositionsInComponentOrder)
         {"mixed forms", L"benzene=0.5,0.5", L"mixes"},
         {"negative", L"-0.5,1,0.5", L"outside 0..1"},
         {"sum not 1", L"0.5,0.6,0", L"sum to 1.1"},
+        {"sum off by 1e-6 points to --normalize", L"0.333333,0.333333,0.333333", L"Add --normalize"},
         {"not a number", L"a,b,c", L"needs a number"},
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.label);
-        expectUsageError([&] { parseComposition(c.text, components); }, c.fragment);
+        expectUsageError([&] { parseComposition(c.text, components, false); }, c.fragment);
     }
+}
+
+TEST(TextInputTest, NormalizeScalesAmountsToOne)
+{
+    const std::vector<std::wstring> components{L"benzene", L"toluene", L"water"};
+    const std::vector<double> thirds = parseComposition(L"0.333333,0.333333,0.333333", components, true);
+    for (double x : thirds) EXPECT_DOUBLE_EQ(1.0 / 3.0, x);
+    EXPECT_EQ((std::vector<double>{0.25, 0.0, 0.75}), parseComposition(L"benzene=1,water=3", components, true));
+    expectUsageError([&] { parseComposition(L"0,0,0", components, true); }, L"sum to 0");
+    expectUsageError([&] { parseComposition(L"1,-1,1", components, true); }, L"negative");
+}
+
+// Ids given twice are refused; unknown ones are named with the nearest ids the package knows.
+TEST(NameChecksTest, DuplicatesAndNearestIds)
+{
+    const std::vector<std::wstring> known{L"benzene", L"toluene", L"n-butane", L"n-pentane", L"water"};
+    expectUsageError([] { refuseDuplicates({L"benzene", L"Benzene"}, L"--components"); }, L"'Benzene' twice");
+    EXPECT_NO_THROW(refuseDuplicates({L"benzene", L"toluene"}, L"--components"));
+    EXPECT_EQ((std::vector<std::wstring>{L"benzene"}), nearestIds(L"benzen", known));
+    EXPECT_EQ((std::vector<std::wstring>{L"benzene"}), nearestIds(L"benz", known));
+    EXPECT_EQ((std::vector<std::wstring>{L"n-butane"}), nearestIds(L"butane", known));
+    EXPECT_TRUE(nearestIds(L"unobtainium", known).empty());
+    expectUsageError([&] { requireKnown({L"benzene", L"Tolune"}, known, L"component", L"Ideal", L"see"); },
+                     L"no component 'Tolune'; did you mean 'toluene'?");
+    EXPECT_NO_THROW(requireKnown({L"BENZENE"}, known, L"component", L"Ideal", L"see"));
+}
+
+TEST(NumberTextTest, EnoughDigitsAndNoNegativeZero)
+{
+    static const struct {
+        double value;
+        int decimals, significant;
+        const wchar_t* expected;
+    } cases[] = {
+        {101325.0, 1, 6, L"101325.0"}, {1e-3, 1, 6, L"0.001"},  {-0.0, 1, 5, L"0.0"},
+        {-0.04, 1, 1, L"-0.04"},       {368.0, 2, 5, L"368.00"}, {-12153.5, 1, 5, L"-12153.5"},
+        {7056.1, 1, 5, L"7056.1"},     {1.23456e-20, 1, 6, L"1.23456e-20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(utf8(c.expected));
+        EXPECT_EQ(c.expected, formatNumber(c.value, c.decimals, c.significant));
+    }
+    EXPECT_EQ(L"0.000000", formatFraction(-1e-12 * 0));
+    EXPECT_EQ(L"1.00e-09", formatFraction(1e-9));
+    EXPECT_EQ("0.1", exactNumber(0.1));
+    EXPECT_EQ("0", exactNumber(-0.0));
+}
+
+TEST(UnitsTest, QuantitiesWithAndWithoutUnits)
+{
+    const Units si = parseUnits(L"SI");
+    const Units barC = parseUnits(L"bar,C");
+    static const struct {
+        const char* label;
+        const wchar_t* text;
+        const Units* units;
+        bool pressure;
+        double expected;  // Pa or K
+    } cases[] = {
+        {"plain pascal", L"101325", &si, true, 101325.0},
+        {"kPa suffix", L"101.325kPa", &si, true, 101325.0},
+        {"bar with a space", L"1.5 bar", &si, true, 1.5e5},
+        {"MPa", L"2MPa", &si, true, 2e6},
+        {"plain number in bar", L"2", &barC, true, 2e5},
+        {"Pa suffix overrides --units", L"10Pa", &barC, true, 10.0},
+        {"plain kelvin", L"368", &si, false, 368.0},
+        {"celsius suffix", L"95C", &si, false, 368.15},
+        {"degree sign", L"95\u00B0C", &si, false, 368.15},
+        {"plain number in celsius", L"-10", &barC, false, 263.15},
+        {"K overrides --units", L"300K", &barC, false, 300.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const double value = c.pressure ? parsePressure(c.text, L"pressure", *c.units)
+                                        : parseTemperature(c.text, L"temperature", *c.units);
+        EXPECT_NEAR(c.expected, value, 1e-9 * c.expected);
+    }
+    expectUsageError([&] { parsePressure(L"3 psi", L"pressure", si); }, L"'psi' is not a pressure unit");
+    expectUsageError([&] { parseTemperature(L"-300C", L"temperature", si); }, L"above 0 K");
+    expectUsageError([&] { parsePressure(L"0bar", L"pressure", si); }, L"above 0 Pa");
+    expectUsageError([] { parseUnits(L"bar,kPa"); }, L"--units takes");
+    EXPECT_EQ(L"101.325 kPa", pressureText(101325.0, readablePressureUnit(101325.0)));
+    EXPECT_EQ(L"101325.0 Pa", pressureText(101325.0, PressureUnit::Pa));
+    EXPECT_EQ(L"94.85 \u00B0C", temperatureText(368.0, TemperatureUnit::C));
 }
 
 TEST(TextInputTest, PackageNamesArePlainFileTitles)

@@ -181,6 +181,27 @@ TEST_F(InstallTest, UninstallKeepsPackagesSavedAfterwards)
     EXPECT_TRUE(registryBefore == registryAfter) << describeDifferences(registryBefore, registryAfter);
 }
 
+// The copy of thermo-setup inside the installation removes all of it, itself included, and
+// refuses to reinstall over the directory it runs from.
+TEST_F(InstallTest, TheInstalledSetupUninstallsOnItsOwn)
+{
+    nothingInstalled();
+    const RegistrySnapshot registryBefore = snapshotRegistry(L"Software");
+    ASSERT_EQ(0u, runDistProgram(L"thermo-setup.exe", {L"install", L"--dir", installDir()}).exitCode);
+    const std::wstring installed = installDir() + L"\\thermo-setup.exe";
+    ASSERT_TRUE(fileExists(installed));
+
+    const ProgramRun reinstall = runProgram(installed, {L"install", L"--dir", installDir()});
+    EXPECT_EQ(1u, reinstall.exitCode);
+    EXPECT_NE(std::string::npos, reinstall.err.find("This is the installed copy of thermo-setup")) << reinstall.err;
+
+    const ProgramRun removed = runProgram(installed, {L"uninstall"});
+    EXPECT_EQ(0u, removed.exitCode) << removed.out << removed.err;
+    EXPECT_FALSE(fileExists(installDir())) << removed.out;
+    const RegistrySnapshot registryAfter = snapshotRegistry(L"Software");
+    EXPECT_TRUE(registryBefore == registryAfter) << describeDifferences(registryBefore, registryAfter);
+}
+
 TEST_F(InstallTest, RefusesAndChangesNothing)
 {
     nothingInstalled();

@@ -14,12 +14,16 @@ struct ProgramRun {
     DWORD exitCode;
     std::string out;  // stdout, UTF-8, lines ending in LF
     std::string err;  // stderr, likewise
+    std::string rawOut;  // stdout byte for byte, line ends as written
 };
 
 // Runs a program from dist/ (e.g. L"thermo-cli.exe") with the arguments, in `directory` (or the
 // current one), and waits for it.
 ProgramRun runDistProgram(const std::wstring& program, const std::vector<std::wstring>& args,
                           const std::wstring& directory = L"");
+// The same for a program given by its full path.
+ProgramRun runProgram(const std::wstring& path, const std::vector<std::wstring>& args,
+                      const std::wstring& directory = L"");
 
 // A new empty directory below the temporary directory, removed with its content by the
 // destructor.

@@ -125,6 +125,19 @@ TEST_F(PackageTest, ComponentConstantsFollowTheMaterialsComponents)
               doubles(*values.get()));
 }
 
+// The correlations' ranges, which tell a host why ValidityCheck calls a result extrapolated.
+TEST_F(PackageTest, ComponentConstantsGiveTheCorrelationRanges)
+{
+    TextList names({L"triplePointTemperature", L"idealGasHeatCapacityTmin",
+                    L"idealGasHeatCapacityTmax", L"vaporPressureTmin", L"VAPORPRESSURETMAX",
+                    L"heatOfVaporizationTmin", L"heatOfVaporizationTmax"});
+    Variant values;
+    ASSERT_EQ(S_OK, package->GetComponentConstant(materialDispatch(), *names, values.put()));
+    EXPECT_EQ((std::vector<double>{278.68, 178.18, 50, 50, 1000, 1000, 278.68, 178.18, 562.05,
+                                   591.75, 278.68, 178.18, 562.05, 591.75}),
+              doubles(*values.get()));
+}
+
 TEST_F(PackageTest, ComponentConstantFailuresNameTheCause)
 {
     FakeMaterialObject unknownComponent{{L"benzene", L"unobtainium"}};

@@ -16,10 +16,13 @@ const UniversalConstant* findUniversalConstant(std::string_view name) noexcept;
 
 struct ComponentConstant {
     const char* name;
-    double PureComponent::*field;
+    double (*value)(const PureComponent& component);
 };
 // molecularWeight [g/mol], criticalTemperature [K], criticalPressure [Pa], acentricFactor [-],
-// normalBoilingPoint [K] (NaN for a component without one).
+// normalBoilingPoint [K] (NaN for a component without one), triplePointTemperature [K] (where the
+// vapour-pressure correlation starts), and the range [K] each correlation was fitted for, so that
+// a host can say why a result is extrapolated: idealGasHeatCapacityTmin/Tmax,
+// vaporPressureTmin/Tmax, heatOfVaporizationTmin/Tmax.
 const ComponentConstant* findComponentConstant(std::string_view name) noexcept;
 
 }  // namespace thermo
