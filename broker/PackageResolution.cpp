@@ -63,6 +63,7 @@ HRESULT CThermoBroker::resolvePropertyPackage(IDispatch** propertyPackage)
         if (m_dwPackageCookie == 0) {
             Bstr packageName = Bstr::fromAnsi(m_strPropertyPackage);
             if (!packageName.valid()) return E_OUTOFMEMORY;
+            clearThreadErrorInfo();
             hr = thermoSystem->ResolvePropertyPackage(packageName.get(), &m_pPackageScratch);
             if (FAILED(hr)) {
                 CString cause = "the property server did not resolve the property package '" +

@@ -28,6 +28,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::CalcProp(VARIANT props, VARIANT phase
         ComPtr<IDispatch> self;
         HRESULT hr = packageWithSelf(package, self);
         if (FAILED(hr)) return hr;
+        clearThreadErrorInfo();
         hr = package->CalcProp(self.get(), props, phases, calcType);
         return FAILED(hr) ? packageFailed(hr, package.get()) : hr;
     });
@@ -41,6 +42,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::CalcEquilibrium(BSTR flashType, VARIA
         HRESULT hr = packageWithSelf(package, self);
         if (FAILED(hr)) return hr;
         const PhaseFractionWatch::Scope watch(m_phaseFractions);
+        clearThreadErrorInfo();
         hr = package->CalcEquilibrium(self.get(), flashType, props);
         if (FAILED(hr)) return packageFailed(hr, package.get());
         const HRESULT marked = markAbsentPhases(watch.written());
@@ -60,6 +62,7 @@ HRESULT CMaterialObject::markAbsentPhases(const PhaseFractionWatch::Written& wri
     HRESULT hr = thermoBroker(broker);
     if (FAILED(hr)) return hr;
     Variant listed;
+    clearThreadErrorInfo();
     hr = broker->GetPhaseIds(listed.get());
     if (FAILED(hr)) return brokerFailed(hr, "the broker did not give its phase list");
     // An empty list comes as an array type without an array.
@@ -87,6 +90,7 @@ HRESULT CMaterialObject::askPackage(const char* operation, PackageQuestion quest
         ComPtr<IDispatch> self;
         HRESULT hr = packageWithSelf(package, self);
         if (FAILED(hr)) return hr;
+        clearThreadErrorInfo();
         hr = (package.get()->*question)(self.get(), props, answer);
         return FAILED(hr) ? packageFailed(hr, package.get()) : hr;
     });

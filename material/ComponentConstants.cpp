@@ -147,6 +147,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetComponentConstant(VARIANT props, V
             ComPtr<IDispatch> self;
             hr = packageWithSelf(package, self);
             if (FAILED(hr)) return hr;
+            clearThreadErrorInfo();
             hr = package->GetComponentConstant(self.get(), props, packageAnswer.get());
             if (FAILED(hr)) return packageFailed(hr, package.get());
         }

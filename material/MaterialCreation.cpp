@@ -18,6 +18,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::CreateMaterialObject(IDispatch** mate
         HRESULT hr =
             m_pBroker->QueryInterface(IID_ICapeThermoMaterialTemplate, materialTemplate.putVoid());
         if (FAILED(hr)) return fail(hr, "the broker has no material template");
+        clearThreadErrorInfo();
         hr = materialTemplate->CreateMaterialObject(materialObject);
         return FAILED(hr) ? brokerFailed(hr, "the broker made no material object") : hr;
     });

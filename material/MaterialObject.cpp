@@ -182,6 +182,7 @@ HRESULT CMaterialObject::propertyPackage(ComPtr<ICapeThermoPropertyPackage>& pac
     HRESULT hr = thermoBroker(broker);
     if (FAILED(hr)) return hr;
     IDispatch* resolved = nullptr;
+    clearThreadErrorInfo();
     hr = broker->GetPropertyPackage(&resolved);
     if (FAILED(hr)) return brokerFailed(hr, "the broker has no property package");
     // The broker hands out the package's ICapeThermoPropertyPackage interface as IDispatch.
@@ -232,6 +233,7 @@ HRESULT CMaterialObject::askBroker(const char* operation,
         ComPtr<IThermoBroker> broker;
         HRESULT hr = thermoBroker(broker);
         if (FAILED(hr)) return hr;
+        clearThreadErrorInfo();
         hr = (broker.get()->*method)(out);
         return FAILED(hr) ? brokerFailed(hr, "the broker did not answer") : hr;
     });
@@ -259,10 +261,11 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetPropList(VARIANT* props)
         ComPtr<ICapeThermoPropertyPackage> package;
         HRESULT hr = propertyPackage(package);
         if (FAILED(hr)) return hr;
+        clearThreadErrorInfo();
         hr = package->GetPropList(props);
         return FAILED(hr) ? packageFailed(hr, package.get()) : hr;
     });
 }
 
-// Results are the package's: a host removes nothing it could not read before.
+// Removes nothing: every stored value stays readable, as hosts of this component rely on.
 HRESULT STDMETHODCALLTYPE CMaterialObject::RemoveResults(VARIANT) { return S_OK; }

@@ -63,3 +63,7 @@ private:
 // The description another object left for its failed call: the thread's error information, taken
 // (and so cleared) when there is any. Empty when there is none.
 CString takeThreadErrorDescription();
+
+// Called before a call whose failure is described from the thread's error information, so that
+// nothing left by an earlier call passes for its description.
+inline void clearThreadErrorInfo() noexcept { SetErrorInfo(0, nullptr); }
