@@ -309,6 +309,14 @@ TEST_F(InteroperabilityTest, APackagesDescriptionReachesTheHostBothWays)
 TEST_F(InteroperabilityTest, OurOwnFailuresNameTheMethodAndTheCause)
 {
     use(kThirdParty);
+    // Before any failure there is nothing to describe.
+    ComPtr<ECapeUser> fresh;
+    ASSERT_EQ(S_OK, material.queryInterface(IID_ECapeUser, fresh));
+    LONG code = -1;
+    ASSERT_EQ(S_OK, fresh->get_code(&code));
+    EXPECT_EQ(S_OK, code);
+    EXPECT_EQ("", textOf(&ECapeUser::get_description, *fresh.get()));
+
     SetErrorInfo(0, nullptr);
     Variant all, result;
     EXPECT_EQ(E_FAIL, material->GetProp(bstr("viscosity").get(), bstr("Vapor").get(), *all.get(),
