@@ -33,6 +33,11 @@ HRESULT takeValues(const VARIANT& argument, double* values, int& count, const ch
             refusal = "the values are not a one-dimensional array";
             return E_INVALIDARG;
         }
+        // The values are read from index 0, as every CAPE-OPEN array starts.
+        if (lower != 0 && upper >= lower) {
+            refusal = "the values' array does not start at index 0";
+            return E_INVALIDARG;
+        }
         const long long given = static_cast<long long>(upper) - lower + 1;
         if (given > kMaxListValues) {
             refusal = "more than 512 values are given";

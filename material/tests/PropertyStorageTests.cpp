@@ -266,6 +266,13 @@ TEST_F(PropertyStorageTest, ValuesThatCannotAllBeStoredAreRefused)
     }
     EXPECT_EQ(E_INVALIDARG,
               setPropValue("fraction", "Liquid", Strings{"A", "B"}, nullptr, *strings.get()));
+    Variant fromOne;
+    SAFEARRAYBOUND bound = {2, 1};
+    fromOne->vt = VT_ARRAY | VT_R8;
+    fromOne->parray = SafeArrayCreate(VT_R8, 1, &bound);
+    EXPECT_EQ(E_INVALIDARG,
+              setPropValue("fraction", "Liquid", Strings{"A", "B"}, nullptr, *fromOne.get()));
+    EXPECT_EQ(E_FAIL, getProp("fraction", "Liquid", Strings{"A", "B"}, nullptr).hr);
 
     // 512 values, the most a call takes, are all stored.
     setComponents(many);
