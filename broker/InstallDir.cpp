@@ -7,6 +7,9 @@ namespace {
 
 constexpr char kInstallDirKey[] = "SOFTWARE\\Kelvarin\\CapeOpen\\11.1\\Settings\\InstDir";
 constexpr DWORD kInstallDirBufferSize = 256;
+constexpr char kNoInstallDir[] =
+    "the installation directory is not set: HKEY_LOCAL_MACHINE\\SOFTWARE\\Kelvarin\\CapeOpen\\11.1"
+    "\\Settings\\InstDir has no string value of less than 256 bytes";
 
 }  // namespace
 
@@ -19,17 +22,18 @@ HRESULT CThermoBroker::GetInstallDir(CString& directory)
         return S_OK;
     }
     RegKey key;
-    if (key.open(HKEY_LOCAL_MACHINE, kInstallDirKey, KEY_READ) != ERROR_SUCCESS) return E_FAIL;
+    if (key.open(HKEY_LOCAL_MACHINE, kInstallDirKey, KEY_READ) != ERROR_SUCCESS)
+        return fail(E_FAIL, kNoInstallDir);
     char buffer[kInstallDirBufferSize] = "";
     DWORD size = sizeof buffer;
     DWORD type = REG_NONE;
     if (RegQueryValueExA(key.get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer),
                          &size) != ERROR_SUCCESS ||
         (type != REG_SZ && type != REG_EXPAND_SZ))
-        return E_FAIL;
+        return fail(E_FAIL, kNoInstallDir);
     // The stored data need not carry its terminator; it must still fit with one.
     if (size > 0 && buffer[size - 1] == '\0') --size;
-    if (size >= kInstallDirBufferSize) return E_FAIL;
+    if (size >= kInstallDirBufferSize) return fail(E_FAIL, kNoInstallDir);
     buffer[size] = '\0';
     m_strInstallDir = buffer;
     directory = m_strInstallDir;

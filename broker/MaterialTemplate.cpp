@@ -10,21 +10,31 @@
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::CreateMaterialObject(IDispatch** materialObject)
 {
-    // Refused before anything is made: the new object would have nowhere to go.
-    if (!materialObject) return E_INVALIDARG;
-    *materialObject = nullptr;
-    std::unique_ptr<CMaterialObject, CMaterialObject::Destroyer> material(
-        new (std::nothrow) CMaterialObject(static_cast<PrimaryUnknown*>(this)));
-    if (!material) return E_OUTOFMEMORY;
-    HRESULT hr = material->LoadTypeInfo();
-    if (FAILED(hr)) return hr;
-    hr = material->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(materialObject));
-    if (SUCCEEDED(hr)) material.release();  // owned by the reference just handed out
-    return hr;
+    return reportedTemplate("CreateMaterialObject", [&]() -> HRESULT {
+        // Refused before anything is made: the new object would have nowhere to go.
+        if (!materialObject) return fail(E_INVALIDARG, "the output argument is NULL");
+        *materialObject = nullptr;
+        std::unique_ptr<CMaterialObject, CMaterialObject::Destroyer> material(
+            new (std::nothrow) CMaterialObject(static_cast<PrimaryUnknown*>(this)));
+        if (!material) return E_OUTOFMEMORY;
+        HRESULT hr = material->LoadTypeInfo();
+        if (FAILED(hr))
+            return fail(hr, "the CAPE-OPEN type library is neither registered nor found as "
+                            "\"CAPE-OPENv0-9-3.tlb\"");
+        hr = material->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(materialObject));
+        if (SUCCEEDED(hr)) material.release();  // owned by the reference just handed out
+        return hr;
+    });
 }
 
 // A template holds no values of its own: they are set on the material objects it makes.
-HRESULT STDMETHODCALLTYPE CThermoBroker::SetProp(BSTR, VARIANT) { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE CThermoBroker::SetProp(BSTR, VARIANT)
+{
+    return reportedTemplate("SetProp", [&] {
+        return fail(E_NOTIMPL, "a material template holds no values: set them on the material "
+                               "objects it makes");
+    });
+}
 
 // Asked for a material object, the broker loads the package "Default" and makes one; a failed
 // load is reported as itself, never as a missing interface.

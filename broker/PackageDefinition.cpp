@@ -5,7 +5,6 @@
 
 #include "Bstr.h"
 #include "BrokerLists.h"
-#include "ComBoundary.h"
 #include "HelperFns.h"
 #include "SafeArrayData.h"
 #include "Variant.h"
@@ -29,6 +28,9 @@ HRESULT setText(BSTR text, CString& member)
     return CHelperFns::BSTRtoCString(text, member) != 0 ? S_OK : E_FAIL;
 }
 
+constexpr char kNotAList[] =
+    "the ids are not VT_EMPTY or a one-dimensional array of texts (VT_BSTR or VT_VARIANT)";
+
 bool isStringArray(VARTYPE vt) noexcept
 {
     return vt == (VT_ARRAY | VT_BSTR) || vt == (VT_ARRAY | VT_VARIANT);
@@ -36,58 +38,82 @@ bool isStringArray(VARTYPE vt) noexcept
 
 }  // namespace
 
+// The getters' only failures: a NULL output, or no memory for the copy.
+HRESULT CThermoBroker::outputFailure(HRESULT hr)
+{
+    return hr == E_INVALIDARG ? fail(hr, "the output argument is NULL") : hr;
+}
+
+HRESULT CThermoBroker::textFailure(HRESULT hr)
+{
+    return FAILED(hr) ? fail(hr, "the text is NULL or cannot be converted to the ANSI code page")
+                      : hr;
+}
+
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageName(BSTR* name)
 {
-    return copyAnsiToBstr(m_strPackageName, name);
+    return reported("GetPackageName", [&] { return outputFailure(copyAnsiToBstr(m_strPackageName, name)); });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageDescription(BSTR* description)
 {
-    return copyAnsiToBstr(m_strPackageDescription, description);
+    return reported("GetPackageDescription", [&] {
+        return outputFailure(copyAnsiToBstr(m_strPackageDescription, description));
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetPropertyPackageName(BSTR* name)
 {
-    return copyAnsiToBstr(m_strPropertyPackage, name);
+    return reported("GetPropertyPackageName", [&] {
+        return outputFailure(copyAnsiToBstr(m_strPropertyPackage, name));
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetComponentIds(VARIANT* componentIds)
 {
-    return comBoundary([&] { return copyListOut(m_arrComponentIds, componentIds); });
+    return reported("GetComponentIds", [&] {
+        return outputFailure(copyListOut(m_arrComponentIds, componentIds));
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetComponentCount(LONG* count)
 {
-    if (!count) return E_INVALIDARG;
-    *count = m_arrComponentIds.GetSize();
-    return S_OK;
+    return reported("GetComponentCount", [&] {
+        if (!count) return outputFailure(E_INVALIDARG);
+        *count = m_arrComponentIds.GetSize();
+        return S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetPhaseIds(VARIANT* phaseIds)
 {
-    return comBoundary([&] { return copyListOut(m_arrPhaseIds, phaseIds); });
+    return reported("GetPhaseIds", [&] { return outputFailure(copyListOut(m_arrPhaseIds, phaseIds)); });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetAuxiliaryIds(VARIANT* auxiliaryIds)
 {
-    return comBoundary([&] { return copyListOut(m_arrAuxiliaryIds, auxiliaryIds); });
+    return reported("GetAuxiliaryIds", [&] {
+        return outputFailure(copyListOut(m_arrAuxiliaryIds, auxiliaryIds));
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetPackageName(BSTR name)
 {
-    return comBoundary([&] { return setText(name, m_strPackageName); });
+    return reported("SetPackageName", [&] { return textFailure(setText(name, m_strPackageName)); });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetPackageDescription(BSTR description)
 {
-    return comBoundary([&] { return setText(description, m_strPackageDescription); });
+    return reported("SetPackageDescription", [&] {
+        return textFailure(setText(description, m_strPackageDescription));
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetPropertyPackageName(BSTR name)
 {
-    return comBoundary([&]() -> HRESULT {
+    return reported("SetPropertyPackageName", [&]() -> HRESULT {
         CString newName;
-        if (CHelperFns::BSTRtoCString(name, newName) == 0) return E_FAIL;
+        if (CHelperFns::BSTRtoCString(name, newName) == 0) return textFailure(E_FAIL);
         // Byte-wise: the same name in other letter case is another package.
         if (newName.Compare(m_strPropertyPackage) == 0) return S_OK;
         m_strPropertyPackage = newName;
@@ -101,17 +127,17 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::SetPropertyPackageName(BSTR name)
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetComponentIds(VARIANT componentIds)
 {
-    return comBoundary([&] { return setIdList(componentIds, m_arrComponentIds, true); });
+    return reported("SetComponentIds", [&] { return setIdList(componentIds, m_arrComponentIds, true); });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetPhaseIds(VARIANT phaseIds)
 {
-    return comBoundary([&] { return setIdList(phaseIds, m_arrPhaseIds, false); });
+    return reported("SetPhaseIds", [&] { return setIdList(phaseIds, m_arrPhaseIds, false); });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetAuxiliaryIds(VARIANT auxiliaryIds)
 {
-    return comBoundary([&] { return setIdList(auxiliaryIds, m_arrAuxiliaryIds, false); });
+    return reported("SetAuxiliaryIds", [&] { return setIdList(auxiliaryIds, m_arrAuxiliaryIds, false); });
 }
 
 // The new list is built aside and replaces the old one only when the whole argument converted:
@@ -126,17 +152,17 @@ HRESULT CThermoBroker::setIdList(const VARIANT& ids, CStringArray& list, bool is
     SAFEARRAY* array = nullptr;
     if (ids.vt == (VT_VARIANT | VT_BYREF)) {
         const HRESULT hr = dereferenceArgument(dereferenced.get(), ids);
-        if (FAILED(hr)) return hr;
+        if (FAILED(hr)) return fail(hr, kNotAList);
         // Script hosts pass variables by reference: accept what a direct argument may hold.
         if (isStringArray(dereferenced.type())) array = dereferenced->parray;
     } else if (ids.vt & VT_ARRAY) {
         array = (ids.vt & VT_BYREF) ? (ids.pparray ? *ids.pparray : nullptr) : ids.parray;
     }
-    if (!array) return E_FAIL;
+    if (!array) return fail(E_FAIL, kNotAList);
 
     CStringArray converted;
     const HRESULT hr = CHelperFns::SafeArraytoCStringArray(array, converted);
-    if (FAILED(hr)) return hr;
+    if (FAILED(hr)) return fail(hr, kNotAList);
     if (!isComponentList) {
         list = std::move(converted);
         return S_OK;

@@ -10,7 +10,6 @@
 #include "Bstr.h"
 #include "CFile.h"
 #include "CFileFind.h"
-#include "ComBoundary.h"
 #include "ComPtr.h"
 #include "HelperFns.h"
 #include "PackageFormat.h"
@@ -77,11 +76,18 @@ void findTitles(const CString& pattern, CStringArray& titles)
     }
 }
 
-// A package name from the caller, refused before anything changes when it is not a plain name.
-HRESULT convertPackageName(BSTR name, CString& packageName)
+// A package name from the caller, refused before anything changes when it is not a plain name;
+// `refusal` says why.
+HRESULT convertPackageName(BSTR name, CString& packageName, const char*& refusal)
 {
-    if (CHelperFns::BSTRtoCString(name, packageName) == 0) return E_FAIL;
-    return isSafePackageName(packageName) ? S_OK : E_INVALIDARG;
+    if (CHelperFns::BSTRtoCString(name, packageName) == 0) {
+        refusal = "the package name is NULL or cannot be converted to the ANSI code page";
+        return E_FAIL;
+    }
+    if (isSafePackageName(packageName)) return S_OK;
+    refusal = "the package name must be a plain file name: not empty, \".\" or \"..\", and without "
+              "\\, / or :";
+    return E_INVALIDARG;
 }
 
 CString packageFile(const CString& directory, const CString& packageName)
@@ -93,8 +99,8 @@ CString packageFile(const CString& directory, const CString& packageName)
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageList(VARIANT* packageNames)
 {
-    if (!packageNames) return E_INVALIDARG;
-    return comBoundary([&]() -> HRESULT {
+    return reported("GetPackageList", [&]() -> HRESULT {
+        if (!packageNames) return fail(E_INVALIDARG, "the output argument is NULL");
         CString directory;
         HRESULT hr = GetInstallDir(directory);
         if (FAILED(hr)) return hr;
@@ -113,15 +119,16 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageList(VARIANT* packageNames)
 // keeps that name whatever happens next.
 HRESULT CThermoBroker::namePackage(BSTR name, CString& packageName, CString& directory)
 {
-    const HRESULT hr = convertPackageName(name, packageName);
-    if (FAILED(hr)) return hr;
+    const char* refusal = nullptr;
+    const HRESULT hr = convertPackageName(name, packageName, refusal);
+    if (FAILED(hr)) return fail(hr, refusal);
     m_strPackageName = packageName;
     return GetInstallDir(directory);
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SavePackage(BSTR name)
 {
-    return comBoundary([&]() -> HRESULT {
+    return reported("SavePackage", [&]() -> HRESULT {
         CString packageName, directory;
         HRESULT hr = namePackage(name, packageName, directory);
         if (FAILED(hr)) return hr;
@@ -137,25 +144,32 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::SavePackage(BSTR name)
         definition.phaseIds = m_arrPhaseIds;
         definition.auxiliaryIds = m_arrAuxiliaryIds;
         std::string text;
-        if (!writePackage(definition, text)) return E_INVALIDARG;
-        return replaceFileContent(directory + kPackageDirectory, packageFile(directory, packageName),
-                                  text);
+        if (!writePackage(definition, text))
+            return fail(E_INVALIDARG, "a name, description or id of the package contains a line "
+                                      "break, which the package file cannot hold");
+        const CString path = packageFile(directory, packageName);
+        hr = replaceFileContent(directory + kPackageDirectory, path, text);
+        if (FAILED(hr)) return fail(hr, "the package file " + path + " cannot be written");
+        return hr;
     });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::LoadPackage(BSTR name)
 {
-    return comBoundary([&]() -> HRESULT {
+    return reported("LoadPackage", [&]() -> HRESULT {
         CString packageName, directory;
         HRESULT hr = namePackage(name, packageName, directory);
         if (FAILED(hr)) return hr;
 
         std::string text;
-        if (!readWholeFile(packageFile(directory, packageName), text))
-            return E_FAIL;
+        const CString path = packageFile(directory, packageName);
+        if (!readWholeFile(path, text))
+            return fail(E_FAIL, "no package file of that name can be read in the package "
+                                "directory (" + path + ")");
         PackageDefinition definition;
         const PackageRead read = readPackage(text, definition);
-        if (read == PackageRead::Unreadable) return E_FAIL;
+        if (read == PackageRead::Unreadable)
+            return fail(E_FAIL, "the package file " + path + " is not a package file");
 
         CLSID propertyServer = m_clsidPropertyServer;
         if (definition.hasPropertyServer) {
@@ -164,10 +178,11 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::LoadPackage(BSTR name)
                 // An invalid CLSID line stops the load there, with name and description read.
                 m_strPackageName = definition.name;
                 m_strPackageDescription = definition.description;
-                return hr;
+                return fail(hr, "the package file " + path + " names no valid property server CLSID");
             }
         }
-        if (read != PackageRead::Complete) return E_FAIL;
+        if (read != PackageRead::Complete)
+            return fail(E_FAIL, "the package file " + path + " ends before all its lists");
         applyLoadedPackage(definition, propertyServer);
         return S_OK;
     });
@@ -192,18 +207,20 @@ void CThermoBroker::applyLoadedPackage(PackageDefinition& definition, const CLSI
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::DeletePackage(BSTR name)
 {
-    return comBoundary([&]() -> HRESULT {
+    return reported("DeletePackage", [&]() -> HRESULT {
         CString packageName;
-        HRESULT hr = convertPackageName(name, packageName);
-        if (FAILED(hr)) return hr;
+        const char* refusal = nullptr;
+        HRESULT hr = convertPackageName(name, packageName, refusal);
+        if (FAILED(hr)) return fail(hr, refusal);
         CString directory;
         hr = GetInstallDir(directory);
         if (FAILED(hr)) return hr;
-        const DWORD error = CFile::Remove(packageFile(directory, packageName));
+        const CString path = packageFile(directory, packageName);
+        const DWORD error = CFile::Remove(path);
         // A package that is not there is deleted already; any other failure is reported.
         if (error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND ||
             error == ERROR_PATH_NOT_FOUND)
             return S_OK;
-        return HRESULT_FROM_WIN32(error);
+        return fail(HRESULT_FROM_WIN32(error), "the package file " + path + " cannot be deleted");
     });
 }

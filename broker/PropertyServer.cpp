@@ -3,7 +3,6 @@
 #include "ThermoBroker.h"
 
 #include "Bstr.h"
-#include "ComBoundary.h"
 #include "HelperFns.h"
 
 namespace {
@@ -22,30 +21,35 @@ bool isStandAloneName(const CString& name) noexcept
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetPropertyServer(BSTR* progId)
 {
-    if (!progId) return E_INVALIDARG;
-    if (m_bStandAlone) return E_FAIL;
-    LPOLESTR registered = nullptr;
-    const HRESULT hr = ProgIDFromCLSID(m_clsidPropertyServer, &registered);
-    if (FAILED(hr)) return hr;
-    Bstr copy(registered);
-    CoTaskMemFree(registered);
-    if (!copy.valid()) return E_OUTOFMEMORY;
-    *progId = copy.detach();
-    return S_OK;
+    return reported("GetPropertyServer", [&]() -> HRESULT {
+        if (!progId) return fail(E_INVALIDARG, "the output argument is NULL");
+        if (m_bStandAlone)
+            return fail(E_FAIL, "the broker creates stand-alone property packages and uses no "
+                                "property server");
+        LPOLESTR registered = nullptr;
+        const HRESULT hr = ProgIDFromCLSID(m_clsidPropertyServer, &registered);
+        if (FAILED(hr)) return fail(hr, "the property server's CLSID has no registered ProgID");
+        Bstr copy(registered);
+        CoTaskMemFree(registered);
+        if (!copy.valid()) return E_OUTOFMEMORY;
+        *progId = copy.detach();
+        return S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetPropertyServer(BSTR progId)
 {
-    return comBoundary([&]() -> HRESULT {
+    return reported("SetPropertyServer", [&]() -> HRESULT {
         CString name;
-        if (CHelperFns::BSTRtoCString(progId, name) == 0) return E_FAIL;
+        if (CHelperFns::BSTRtoCString(progId, name) == 0) return textFailure(E_FAIL);
         if (isStandAloneName(name)) {
             m_bStandAlone = TRUE;
             return S_OK;
         }
         CLSID clsid;
         const HRESULT hr = CLSIDFromProgID(progId, &clsid);
-        if (FAILED(hr)) return hr;
+        if (FAILED(hr))
+            return fail(hr, "no property server is registered under the ProgID '" + name + "'");
         m_clsidPropertyServer = clsid;
         m_bStandAlone = FALSE;
         return S_OK;

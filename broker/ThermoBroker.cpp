@@ -4,7 +4,6 @@
 
 #include "BrokerApp.h"
 #include "Bstr.h"
-#include "ComBoundary.h"
 #include "ComPtr.h"
 #include "DefaultThermoSystem.h"
 #include "RefCount.h"
@@ -64,6 +63,8 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::QueryInterface(REFIID iid, void** ppv)
         handedOut = static_cast<IThermoBroker*>(this);
     else if (IsEqualIID(iid, IID_ICapeIdentification))
         handedOut = static_cast<ICapeIdentification*>(this);
+    else if (IsEqualIID(iid, IID_ISupportErrorInfo))
+        handedOut = static_cast<ISupportErrorInfo*>(this);
     else if (IsEqualIID(iid, IID_ICapeThermoMaterialObject))
         return newDefaultMaterial(ppv);  // a new object, not one of the broker's tables
     else
@@ -71,6 +72,15 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::QueryInterface(REFIID iid, void** ppv)
     *ppv = handedOut;
     handedOut->AddRef();
     return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CThermoBroker::InterfaceSupportsErrorInfo(REFIID iid)
+{
+    return IsEqualIID(iid, IID_IThermoBroker) || IsEqualIID(iid, IID_IDispatch) ||
+                   IsEqualIID(iid, IID_ICapeThermoMaterialTemplate) ||
+                   IsEqualIID(iid, IID_ICapeIdentification)
+               ? S_OK
+               : S_FALSE;
 }
 
 ULONG STDMETHODCALLTYPE CThermoBroker::AddRef() { return sharedAddRef(m_cRef); }
@@ -101,14 +111,31 @@ DispatchTarget CThermoBroker::dispatchTarget(ICapeIdentification*) noexcept
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::get_ComponentName(BSTR* name)
 {
-    return comBoundary([&] { return copyAnsiToBstr(m_strPackageName, name); });
+    return identified("get_ComponentName", [&] {
+        const HRESULT hr = copyAnsiToBstr(m_strPackageName, name);
+        return hr == E_INVALIDARG ? fail(hr, "the output argument is NULL") : hr;
+    });
 }
 
-HRESULT STDMETHODCALLTYPE CThermoBroker::put_ComponentName(BSTR) { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE CThermoBroker::put_ComponentName(BSTR)
+{
+    return identified("put_ComponentName", [&] {
+        return fail(E_NOTIMPL, "the broker is named by its package: use SetPackageName");
+    });
+}
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::get_ComponentDescription(BSTR* desc)
 {
-    return comBoundary([&] { return copyAnsiToBstr(m_strPackageDescription, desc); });
+    return identified("get_ComponentDescription", [&] {
+        const HRESULT hr = copyAnsiToBstr(m_strPackageDescription, desc);
+        return hr == E_INVALIDARG ? fail(hr, "the output argument is NULL") : hr;
+    });
 }
 
-HRESULT STDMETHODCALLTYPE CThermoBroker::put_ComponentDescription(BSTR) { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE CThermoBroker::put_ComponentDescription(BSTR)
+{
+    return identified("put_ComponentDescription", [&] {
+        return fail(E_NOTIMPL,
+                    "the broker is described by its package: use SetPackageDescription");
+    });
+}

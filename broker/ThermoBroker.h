@@ -9,12 +9,14 @@
 #include "CString.h"
 #include "CStringArray.h"
 #include "DispatchRows.h"
+#include "FailureReport.h"
 #include "PrimaryUnknown.h"
 
 class CThermoBroker final : public PrimaryUnknown,
                             public DispatchRows<CThermoBroker, ICapeThermoMaterialTemplate>,
                             public DispatchRows<CThermoBroker, ICapeIdentification>,
-                            public DispatchRows<CThermoBroker, IThermoBroker> {
+                            public DispatchRows<CThermoBroker, IThermoBroker>,
+                            public ISupportErrorInfo {
 public:
     CThermoBroker() noexcept;
     CThermoBroker(const CThermoBroker&) = delete;
@@ -33,6 +35,9 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppv) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
+
+    // Every failing method leaves a description as the thread's error information.
+    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override;
 
     // Which type information each table's IDispatch rows use.
     DispatchTarget dispatchTarget(IThermoBroker*) noexcept;
@@ -74,6 +79,32 @@ public:
 private:
     ~CThermoBroker();
 
+    // A method body of one of the broker's interfaces, its failure described.
+    template <class Body>
+    HRESULT reported(const char* operation, Body&& body) noexcept
+    {
+        return m_failures.run("IThermoBroker", IID_IThermoBroker, operation, body);
+    }
+    template <class Body>
+    HRESULT reportedTemplate(const char* operation, Body&& body) noexcept
+    {
+        return m_failures.run("ICapeThermoMaterialTemplate", IID_ICapeThermoMaterialTemplate,
+                              operation, body);
+    }
+    template <class Body>
+    HRESULT identified(const char* operation, Body&& body) noexcept
+    {
+        return m_failures.run("ICapeIdentification", IID_ICapeIdentification, operation, body);
+    }
+    // Notes the cause of a failure: `return fail(hr, "why")`.
+    HRESULT fail(HRESULT code, const char* cause) { return m_failures.fail(code, cause); }
+    HRESULT fail(HRESULT code, const CString& cause) { return m_failures.fail(code, cause); }
+    // The causes shared by the getters and the text setters.
+    HRESULT outputFailure(HRESULT hr);
+    HRESULT textFailure(HRESULT hr);
+
+    // GetPropertyPackage's work; failures note their cause.
+    HRESULT resolvePropertyPackage(IDispatch** propertyPackage);
     // The installation directory from the registry, cached once it is known.
     HRESULT GetInstallDir(CString& directory);
     // Forgets the resolved package: revokes its Global Interface Table cookie and releases the
@@ -104,6 +135,7 @@ private:
     IDispatch* m_pPackageScratch = nullptr;
     DWORD m_dwPackageCookie = 0;
     CString m_strInstallDir;
+    FailureReport m_failures;
 };
 
 // Process-wide Global Interface Table: created by the first package resolution, never released.

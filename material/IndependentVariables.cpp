@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "ComBoundary.h"
 #include "HelperFns.h"
 #include "ListArguments.h"
 
@@ -73,26 +72,36 @@ HRESULT takeLayout(IUnknown* brokerUnknown, const VARIANT& names, const VARIANT*
     return S_OK;
 }
 
+constexpr char kLayoutRefusal[] =
+    "the names (and values) must be one-dimensional arrays of texts (and of numbers), and the "
+    "broker's component list readable";
+
 }  // namespace
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::SetIndependentVar(VARIANT indVars, VARIANT values)
 {
-    return comBoundary([&]() -> HRESULT {
+    return reported("SetIndependentVar", [&]() -> HRESULT {
         double buffer[kMaxListValues];
         int supplied = 0;
         Layout layout;
         const HRESULT hr = takeLayout(m_pBroker, indVars, &values, buffer, supplied, layout);
-        if (FAILED(hr)) return hr;
+        if (FAILED(hr)) return fail(hr, kLayoutRefusal);
         // Names that need more values than were given (or than the buffer holds) would store
         // values nobody supplied: nothing is stored.
-        if (layout.total > supplied) return E_INVALIDARG;
+        if (layout.total > supplied) {
+            CString refusal;
+            refusal.Format("the names take %ld values, %d were given (at most 512 are read)",
+                           layout.total, supplied);
+            return fail(E_INVALIDARG, refusal);
+        }
 
         int cursor = 0;
         for (int i = 0; i < layout.names.GetSize(); ++i) {
             const IndependentVariable* variable = variableNamed(layout.names.GetAt(i));
             if (!variable) continue;
             if (!variable->perComponent) {
-                m_mixProps.SetValue(variable->property, variable->phase, buffer[cursor++]);
+                storeMixtureValue(CPhasePropSet::ResolveSlot(variable->property, variable->phase),
+                                  buffer[cursor++]);
                 continue;
             }
             const CPhasePropSet::Slot slot =
@@ -107,12 +116,12 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::SetIndependentVar(VARIANT indVars, VA
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::GetIndependentVar(VARIANT indVars, VARIANT* values)
 {
-    if (!values) return E_INVALIDARG;
-    return comBoundary([&]() -> HRESULT {
+    return reported("GetIndependentVar", [&]() -> HRESULT {
+        if (!values) return fail(E_INVALIDARG, "the output argument is NULL");
         int unused = 0;
         Layout layout;
         HRESULT hr = takeLayout(m_pBroker, indVars, nullptr, nullptr, unused, layout);
-        if (FAILED(hr)) return hr;
+        if (FAILED(hr)) return fail(hr, kLayoutRefusal);
 
         std::vector<double> slots(static_cast<size_t>(layout.total), 0.0);
         size_t cursor = 0;

@@ -68,3 +68,9 @@ HRESULT takeComponentIds(IUnknown* broker, const VARIANT& argument, CStringArray
     if (FAILED(hr)) return hr;
     return brokerComponentIds(thermoBroker.get(), ids);
 }
+
+const char* componentIdsRefusal(const VARIANT& argument) noexcept
+{
+    return argument.vt == VT_EMPTY ? "the broker's component ids cannot be read"
+                                   : "the component ids are not a one-dimensional array of texts";
+}

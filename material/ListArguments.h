@@ -29,3 +29,6 @@ HRESULT brokerComponentIds(IThermoBroker* broker, CStringArray& ids);
 
 // Component ids given by a caller: VT_EMPTY means all of the broker's, otherwise a string list.
 HRESULT takeComponentIds(IUnknown* broker, const VARIANT& argument, CStringArray& ids);
+
+// Why takeComponentIds failed for this argument, for the caller's error description.
+const char* componentIdsRefusal(const VARIANT& argument) noexcept;

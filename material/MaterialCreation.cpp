@@ -4,7 +4,6 @@
 #include <memory>
 #include <new>
 
-#include "ComBoundary.h"
 #include "HelperFns.h"
 #include "PhaseLabels.h"
 #include "SafeArrayData.h"
@@ -12,25 +11,30 @@
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::CreateMaterialObject(IDispatch** materialObject)
 {
-    // Refused before anything is made: the new object would have nowhere to go.
-    if (!materialObject) return E_INVALIDARG;
-    ComPtr<ICapeThermoMaterialTemplate> materialTemplate;
-    const HRESULT hr =
-        m_pBroker->QueryInterface(IID_ICapeThermoMaterialTemplate, materialTemplate.putVoid());
-    return FAILED(hr) ? hr : materialTemplate->CreateMaterialObject(materialObject);
+    return reported("CreateMaterialObject", [&]() -> HRESULT {
+        // Refused before anything is made: the new object would have nowhere to go.
+        if (!materialObject) return fail(E_INVALIDARG, "the output argument is NULL");
+        ComPtr<ICapeThermoMaterialTemplate> materialTemplate;
+        HRESULT hr =
+            m_pBroker->QueryInterface(IID_ICapeThermoMaterialTemplate, materialTemplate.putVoid());
+        if (FAILED(hr)) return fail(hr, "the broker has no material template");
+        clearThreadErrorInfo();
+        hr = materialTemplate->CreateMaterialObject(materialObject);
+        return FAILED(hr) ? brokerFailed(hr, "the broker made no material object") : hr;
+    });
 }
 
 // The copy gets every mixture value, and the per-component values of the ids the broker lists
 // now; not the name and description. It is destroyed on any failure.
 HRESULT STDMETHODCALLTYPE CMaterialObject::Duplicate(IDispatch** clone)
 {
-    if (!clone) return E_INVALIDARG;
-    return comBoundary([&]() -> HRESULT {
+    return reported("Duplicate", [&]() -> HRESULT {
+        if (!clone) return fail(E_INVALIDARG, "the output argument is NULL");
         std::unique_ptr<CMaterialObject, Destroyer> copy(new (std::nothrow)
                                                              CMaterialObject(m_pBroker));
         if (!copy) return E_OUTOFMEMORY;
         HRESULT hr = copy->LoadTypeInfo();
-        if (FAILED(hr)) return hr;
+        if (FAILED(hr)) return fail(hr, "the CAPE-OPEN type library cannot be loaded");
 
         CString name;
         double value = 0.0;
@@ -47,11 +51,12 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::Duplicate(IDispatch** clone)
         Variant listed, ids;
         hr = broker->GetComponentIds(listed.get());
         if (SUCCEEDED(hr)) hr = VariantCopyInd(ids.get(), listed.get());
-        if (FAILED(hr)) return hr;
-        if (ids.type() != (VT_ARRAY | VT_BSTR)) return E_FAIL;
+        if (FAILED(hr)) return fail(hr, "the broker's component ids cannot be read");
+        if (ids.type() != (VT_ARRAY | VT_BSTR))
+            return fail(E_FAIL, "the broker's component ids are not an array of texts");
         CStringArray componentIds;
         hr = CHelperFns::SafeArraytoCStringArray(ids->parray, componentIds);
-        if (FAILED(hr)) return hr;
+        if (FAILED(hr)) return fail(hr, "the broker's component ids cannot be read");
 
         for (const char* phase : kPhaseWalk) {
             for (int i = 0; i < componentIds.GetSize(); ++i) {
@@ -71,8 +76,8 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::Duplicate(IDispatch** clone)
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::AvailableProps(VARIANT* props)
 {
-    if (!props) return E_INVALIDARG;
-    return comBoundary([&]() -> HRESULT {
+    return reported("AvailableProps", [&]() -> HRESULT {
+        if (!props) return fail(E_INVALIDARG, "the output argument is NULL");
         CStringArray names;
         CString name;
         double value = 0.0;

@@ -4,7 +4,7 @@
 
 #include "BrokerApp.h"
 #include "Bstr.h"
-#include "ComBoundary.h"
+#include "CapeErrorCodes.h"
 #include "HelperFns.h"
 #include "RefCount.h"
 
@@ -12,11 +12,17 @@ namespace {
 
 constexpr WORD kTypeLibraryLcid = 9;
 constexpr wchar_t kCapeOpenTypeLibraryFile[] = L"CAPE-OPENv0-9-3.tlb";
+// Where a failure of ours happened, as ECapeUser's scope names it.
+constexpr char kFailureScope[] = "Orvex.Quorvix.MaterialObject";
 
 HRESULT setText(BSTR text, CString& member)
 {
     return CHelperFns::BSTRtoCString(text, member) != 0 ? S_OK : E_FAIL;
 }
+
+constexpr char kUnconvertibleText[] =
+    "the text is NULL or cannot be converted to the ANSI code page";
+constexpr char kNullOutput[] = "the output argument is NULL";
 
 }  // namespace
 
@@ -42,6 +48,10 @@ HRESULT CMaterialObject::LoadTypeInfo() noexcept
     // A bare file name: the platform's search rules decide where the library is found.
     if (FAILED(hr)) hr = LoadTypeLib(kCapeOpenTypeLibraryFile, library.put());
     if (SUCCEEDED(hr)) hr = library->GetTypeInfoOfGuid(IID_ICapeThermoMaterialObject, &m_pTypeInfo);
+    if (SUCCEEDED(hr)) {
+        library->GetTypeInfoOfGuid(IID_ECapeUser, m_userErrorTypeInfo.put());
+        library->GetTypeInfoOfGuid(IID_ECapeRoot, m_rootErrorTypeInfo.put());
+    }
     if (FAILED(hr)) {
         if (m_pTypeInfo) m_pTypeInfo->Release();
         m_pTypeInfo = nullptr;
@@ -62,6 +72,10 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::QueryInterface(REFIID iid, void** ppv
         handedOut = static_cast<ICapeIdentification*>(this);
     else if (IsEqualIID(iid, IID_ISupportErrorInfo))
         handedOut = static_cast<ISupportErrorInfo*>(this);
+    else if (IsEqualIID(iid, IID_ECapeUser))
+        handedOut = static_cast<ECapeUser*>(this);
+    else if (IsEqualIID(iid, IID_ECapeRoot))
+        handedOut = static_cast<ECapeRoot*>(this);
     else
         return E_NOINTERFACE;
     *ppv = handedOut;
@@ -71,7 +85,10 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::QueryInterface(REFIID iid, void** ppv
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::InterfaceSupportsErrorInfo(REFIID iid)
 {
-    return IsEqualIID(iid, IID_ICapeThermoMaterialObject) ? S_OK : S_FALSE;
+    return IsEqualIID(iid, IID_ICapeThermoMaterialObject) || IsEqualIID(iid, IID_IDispatch) ||
+                   IsEqualIID(iid, IID_ICapeIdentification)
+               ? S_OK
+               : S_FALSE;
 }
 
 ULONG STDMETHODCALLTYPE CMaterialObject::AddRef() { return sharedAddRef(m_cRef); }
@@ -95,79 +112,160 @@ DispatchTarget CMaterialObject::dispatchTarget(ICapeIdentification*) noexcept
     return dispatchTarget(static_cast<ICapeThermoMaterialObject*>(this));
 }
 
-HRESULT CMaterialObject::thermoBroker(ComPtr<IThermoBroker>& broker) const noexcept
+DispatchTarget CMaterialObject::dispatchTarget(ECapeUser*) noexcept
 {
-    return m_pBroker->QueryInterface(IID_IThermoBroker, broker.putVoid());
+    return {m_userErrorTypeInfo.get(), static_cast<ECapeUser*>(this)};
 }
 
-HRESULT CMaterialObject::propertyPackage(ComPtr<ICapeThermoPropertyPackage>& package) const noexcept
+DispatchTarget CMaterialObject::dispatchTarget(ECapeRoot*) noexcept
+{
+    return {m_rootErrorTypeInfo.get(), static_cast<ECapeRoot*>(this)};
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::get_code(LONG* code)
+{
+    if (!code) return E_INVALIDARG;
+    *code = m_failures.last().code;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::get_description(BSTR* description)
+{
+    return copyAnsiToBstr(m_failures.last().description, description);
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::get_scope(BSTR* scope)
+{
+    return copyAnsiToBstr(m_failures.last().code == S_OK ? "" : kFailureScope, scope);
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::get_interfaceName(BSTR* interfaceName)
+{
+    return copyAnsiToBstr(m_failures.last().interfaceName, interfaceName);
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::get_operation(BSTR* operation)
+{
+    return copyAnsiToBstr(m_failures.last().operation, operation);
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::get_moreInfo(BSTR* moreInfo)
+{
+    return copyAnsiToBstr(m_failures.last().moreInfo, moreInfo);
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::get_name(BSTR* name)
+{
+    return copyAnsiToBstr(capeErrorName(m_failures.last().code), name);
+}
+
+HRESULT CMaterialObject::brokerFailed(HRESULT code, const char* what)
+{
+    CString cause(what);
+    const CString brokerSaid = takeThreadErrorDescription();
+    if (!brokerSaid.IsEmpty()) {
+        cause += ": ";
+        cause += brokerSaid;
+    }
+    return m_failures.fail(code, FailureCause{cause, {}, {}});
+}
+
+HRESULT CMaterialObject::thermoBroker(ComPtr<IThermoBroker>& broker)
+{
+    const HRESULT hr = m_pBroker->QueryInterface(IID_IThermoBroker, broker.putVoid());
+    return FAILED(hr) ? fail(hr, "the broker does not answer IThermoBroker") : hr;
+}
+
+HRESULT CMaterialObject::propertyPackage(ComPtr<ICapeThermoPropertyPackage>& package)
 {
     ComPtr<IThermoBroker> broker;
     HRESULT hr = thermoBroker(broker);
     if (FAILED(hr)) return hr;
     IDispatch* resolved = nullptr;
+    clearThreadErrorInfo();
     hr = broker->GetPropertyPackage(&resolved);
+    if (FAILED(hr)) return brokerFailed(hr, "the broker has no property package");
     // The broker hands out the package's ICapeThermoPropertyPackage interface as IDispatch.
-    if (SUCCEEDED(hr)) *package.put() = static_cast<ICapeThermoPropertyPackage*>(resolved);
+    *package.put() = static_cast<ICapeThermoPropertyPackage*>(resolved);
     return hr;
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::get_ComponentName(BSTR* name)
 {
-    return copyAnsiToBstr(m_strName, name);
+    return identified("get_ComponentName", [&] {
+        const HRESULT hr = copyAnsiToBstr(m_strName, name);
+        return hr == E_INVALIDARG ? fail(hr, kNullOutput) : hr;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::put_ComponentName(BSTR name)
 {
-    return comBoundary([&] { return setText(name, m_strName); });
+    return identified("put_ComponentName", [&] {
+        const HRESULT hr = setText(name, m_strName);
+        return FAILED(hr) ? fail(hr, kUnconvertibleText) : hr;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::get_ComponentDescription(BSTR* desc)
 {
-    return copyAnsiToBstr(m_strDescription, desc);
+    return identified("get_ComponentDescription", [&] {
+        const HRESULT hr = copyAnsiToBstr(m_strDescription, desc);
+        return hr == E_INVALIDARG ? fail(hr, kNullOutput) : hr;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::put_ComponentDescription(BSTR desc)
 {
-    return comBoundary([&] { return setText(desc, m_strDescription); });
+    return identified("put_ComponentDescription", [&] {
+        const HRESULT hr = setText(desc, m_strDescription);
+        return FAILED(hr) ? fail(hr, kUnconvertibleText) : hr;
+    });
 }
 
 // The broker's answer, passed straight through to the caller's output.
 template <class Out>
-HRESULT CMaterialObject::askBroker(HRESULT (STDMETHODCALLTYPE IThermoBroker::*method)(Out*),
-                                   Out* out) const noexcept
+HRESULT CMaterialObject::askBroker(const char* operation,
+                                   HRESULT (STDMETHODCALLTYPE IThermoBroker::*method)(Out*),
+                                   Out* out) noexcept
 {
-    if (!out) return E_INVALIDARG;
-    ComPtr<IThermoBroker> broker;
-    const HRESULT hr = thermoBroker(broker);
-    return FAILED(hr) ? hr : (broker.get()->*method)(out);
+    return reported(operation, [&]() -> HRESULT {
+        if (!out) return fail(E_INVALIDARG, kNullOutput);
+        ComPtr<IThermoBroker> broker;
+        HRESULT hr = thermoBroker(broker);
+        if (FAILED(hr)) return hr;
+        clearThreadErrorInfo();
+        hr = (broker.get()->*method)(out);
+        return FAILED(hr) ? brokerFailed(hr, "the broker did not answer") : hr;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::get_ComponentIds(VARIANT* compIds)
 {
-    return askBroker(&IThermoBroker::GetComponentIds, compIds);
+    return askBroker("get_ComponentIds", &IThermoBroker::GetComponentIds, compIds);
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::get_PhaseIds(VARIANT* phaseIds)
 {
-    return askBroker(&IThermoBroker::GetPhaseIds, phaseIds);
+    return askBroker("get_PhaseIds", &IThermoBroker::GetPhaseIds, phaseIds);
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::GetNumComponents(LONG* numComp)
 {
-    return askBroker(&IThermoBroker::GetComponentCount, numComp);
+    return askBroker("GetNumComponents", &IThermoBroker::GetComponentCount, numComp);
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::GetPropList(VARIANT* props)
 {
-    if (!props) return E_INVALIDARG;
-    ComPtr<ICapeThermoPropertyPackage> package;
-    const HRESULT hr = propertyPackage(package);
-    return FAILED(hr) ? hr : package->GetPropList(props);
+    return reported("GetPropList", [&]() -> HRESULT {
+        if (!props) return fail(E_INVALIDARG, kNullOutput);
+        ComPtr<ICapeThermoPropertyPackage> package;
+        HRESULT hr = propertyPackage(package);
+        if (FAILED(hr)) return hr;
+        clearThreadErrorInfo();
+        hr = package->GetPropList(props);
+        return FAILED(hr) ? packageFailed(hr, package.get()) : hr;
+    });
 }
 
-// Not implemented by the material object: answered with success and nothing written.
-HRESULT STDMETHODCALLTYPE CMaterialObject::GetUniversalConstant(VARIANT, VARIANT*) { return S_OK; }
-HRESULT STDMETHODCALLTYPE CMaterialObject::PropCheck(VARIANT, VARIANT*) { return S_OK; }
-HRESULT STDMETHODCALLTYPE CMaterialObject::ValidityCheck(VARIANT, VARIANT*) { return S_OK; }
+// Removes nothing: every stored value stays readable, as hosts of this component rely on.
 HRESULT STDMETHODCALLTYPE CMaterialObject::RemoveResults(VARIANT) { return S_OK; }

@@ -11,12 +11,16 @@
 #include "ComPtr.h"
 #include "ComponentPropMap.h"
 #include "DispatchRows.h"
+#include "FailureReport.h"
+#include "PhaseFractionWatch.h"
 #include "PhasePropSet.h"
 #include "PrimaryUnknown.h"
 
 class CMaterialObject final : public PrimaryUnknown,
                               public DispatchRows<CMaterialObject, ICapeThermoMaterialObject>,
                               public DispatchRows<CMaterialObject, ICapeIdentification>,
+                              public DispatchRows<CMaterialObject, ECapeUser>,
+                              public DispatchRows<CMaterialObject, ECapeRoot>,
                               public ISupportErrorInfo {
 public:
     // Holds a reference to the broker (its primary IUnknown) and a module lock for life.
@@ -38,12 +42,23 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
 
-    // The package's message after a failed request is passed on as the thread's error
-    // information; hosts ask here before they look for it.
+    // Every failing method leaves a description as the thread's error information; hosts ask
+    // here before they look for it.
     HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override;
 
     DispatchTarget dispatchTarget(ICapeThermoMaterialObject*) noexcept;
     DispatchTarget dispatchTarget(ICapeIdentification*) noexcept;
+    DispatchTarget dispatchTarget(ECapeUser*) noexcept;
+    DispatchTarget dispatchTarget(ECapeRoot*) noexcept;
+
+    // ECapeUser and ECapeRoot: this object's last failure, for hosts that ask the CAPE-OPEN way.
+    HRESULT STDMETHODCALLTYPE get_code(LONG* code) override;
+    HRESULT STDMETHODCALLTYPE get_description(BSTR* description) override;
+    HRESULT STDMETHODCALLTYPE get_scope(BSTR* scope) override;
+    HRESULT STDMETHODCALLTYPE get_interfaceName(BSTR* interfaceName) override;
+    HRESULT STDMETHODCALLTYPE get_operation(BSTR* operation) override;
+    HRESULT STDMETHODCALLTYPE get_moreInfo(BSTR* moreInfo) override;
+    HRESULT STDMETHODCALLTYPE get_name(BSTR* name) override;
 
     // ICapeIdentification
     HRESULT STDMETHODCALLTYPE get_ComponentName(BSTR* name) override;
@@ -77,22 +92,61 @@ public:
 private:
     ~CMaterialObject();
 
+    // A method body of ICapeThermoMaterialObject or ICapeIdentification, its failure described.
+    template <class Body>
+    HRESULT reported(const char* operation, Body&& body) noexcept
+    {
+        return m_failures.run("ICapeThermoMaterialObject", IID_ICapeThermoMaterialObject,
+                              operation, body);
+    }
+    template <class Body>
+    HRESULT identified(const char* operation, Body&& body) noexcept
+    {
+        return m_failures.run("ICapeIdentification", IID_ICapeIdentification, operation, body);
+    }
+    // Notes the cause of a failure: `return fail(hr, "why")`.
+    HRESULT fail(HRESULT code, const char* cause) { return m_failures.fail(code, cause); }
+    // A failed call of the broker: its description, which it left on the thread, is the cause.
+    HRESULT brokerFailed(HRESULT code, const char* what);
+    // A failed request to the package: the package's description, found as hosts look for it.
+    HRESULT packageFailed(HRESULT code, ICapeThermoPropertyPackage* package);
+
+    // Stores one mixture value, noting a phase fraction for CalcEquilibrium.
+    void storeMixtureValue(const CPhasePropSet::Slot& slot, double value);
+    // After a successful equilibrium: phases of the broker's list without a phase fraction
+    // written during it are absent, with phase fraction 0.
+    HRESULT markAbsentPhases(const PhaseFractionWatch::Written& written);
+
     // The broker's own interface, asked for at every call and released when the holder goes.
-    HRESULT thermoBroker(ComPtr<IThermoBroker>& broker) const noexcept;
+    // Failures here and below note their cause.
+    HRESULT thermoBroker(ComPtr<IThermoBroker>& broker);
     // Calls one of the broker's getters with the caller's output.
     template <class Out>
-    HRESULT askBroker(HRESULT (STDMETHODCALLTYPE IThermoBroker::*method)(Out*), Out* out) const noexcept;
+    HRESULT askBroker(const char* operation, HRESULT (STDMETHODCALLTYPE IThermoBroker::*method)(Out*),
+                      Out* out) noexcept;
     // The broker's resolved property package; the broker interface is released at once.
-    HRESULT propertyPackage(ComPtr<ICapeThermoPropertyPackage>& package) const noexcept;
+    HRESULT propertyPackage(ComPtr<ICapeThermoPropertyPackage>& package);
     // The package and this object's IDispatch to hand it, each a reference held for the request.
-    HRESULT packageWithSelf(ComPtr<ICapeThermoPropertyPackage>& package,
-                            ComPtr<IDispatch>& self) noexcept;
+    HRESULT packageWithSelf(ComPtr<ICapeThermoPropertyPackage>& package, ComPtr<IDispatch>& self);
+    // GetUniversalConstant, PropCheck and ValidityCheck: answered by the package, which gets
+    // this material object and the caller's arguments.
+    using PackageQuestion = HRESULT (STDMETHODCALLTYPE ICapeThermoPropertyPackage::*)(IDispatch*,
+                                                                                      VARIANT,
+                                                                                      VARIANT*);
+    HRESULT askPackage(const char* operation, PackageQuestion question, VARIANT& props,
+                       VARIANT* answer) noexcept;
 
     LONG m_cRef = 0;
     ITypeInfo* m_pTypeInfo = nullptr;
+    // NULL when the library found has no error interfaces (one from an older installation):
+    // they are then answered early-bound only.
+    ComPtr<ITypeInfo> m_userErrorTypeInfo;
+    ComPtr<ITypeInfo> m_rootErrorTypeInfo;
     IUnknown* m_pBroker;
     CComponentPropMap m_compProps;
     CPhasePropSet m_mixProps;
     CString m_strDescription;
     CString m_strName;
+    FailureReport m_failures;
+    PhaseFractionWatch m_phaseFractions;
 };

@@ -15,6 +15,18 @@ const Synonym kSynonyms[] = {
     {"molFlow", "flow"},
 };
 
+// Per component as CAPE-OPEN defines them, beyond the coefficients every caller of the helpers
+// knows (fugacityCoefficient and the like): one value per component, mixture-keyed unless the
+// calculation is for pure components. Packages write them per component with calculation type
+// "Mixture" or none.
+const char* const kPerComponentProperties[] = {
+    "kvalue", "kvalues", "logKvalue", "fugacity", "logFugacity", "logFugacityCoefficient",
+    "activity", "chemicalPotential", "partialMolarVolume", "partialMolarEnthalpy",
+    "partialMolarEntropy", "vaporPressure", "fugacityCoefficient", "diffusionCoefficient",
+    "activityCoefficient"};
+// Derivatives of a per-component property are per component too.
+const char* const kPerComponentDerivatives[] = {".Dtemperature", ".Dpressure"};
+
 const char* const kMixtureOnlyProperties[] = {"TotalFlow", "Temperature", "Pressure"};
 const char* const kOverallMixedProperties[] = {"enthalpy", "fraction", "flow"};
 
@@ -55,11 +67,27 @@ bool isMixtureOnlyProperty(const CString& name) noexcept
     return isOneOf(name, kMixtureOnlyProperties);
 }
 
-PropertyShape propertyShape(const CString& name, const CString& calcType) noexcept
+bool isPerComponentProperty(const CString& name)
+{
+    if (isOneOf(name, kPerComponentProperties)) return true;
+    const int dot = name.Find('.');
+    if (dot <= 0) return false;
+    const CString suffix = name.Mid(dot);
+    for (const char* derivative : kPerComponentDerivatives)
+        if (suffix.CompareNoCase(derivative) == 0) return isOneOf(name.Left(dot), kPerComponentProperties);
+    return false;
+}
+
+PropertyShape propertyShape(const CString& name, const CString& calcType)
 {
     PropertyShape shape;
     shape.perComponent =
         CHelperFns::PropertyHasVectorValue(name, calcType, &shape.mixtureKeyed, nullptr);
+    // The helpers' classification keeps its documented answers; this object knows more names.
+    if (!shape.perComponent && isPerComponentProperty(name)) {
+        shape.perComponent = true;
+        shape.mixtureKeyed = true;
+    }
     return shape;
 }
 

@@ -15,12 +15,15 @@ void applyPropertySynonym(CString& name);
 bool isMixtureOnlyProperty(const CString& name) noexcept;
 
 // How a property is kept for a calculation type: one value, or one value per component, the
-// per-component coefficients of a mixture calculation under a "Mixture"-prefixed key.
+// per-component properties of a mixture calculation ("fugacityCoefficient", "kvalue", their
+// ".Dtemperature" and ".Dpressure" derivatives, ...) under a "Mixture"-prefixed key.
 struct PropertyShape {
     bool perComponent = false;
     bool mixtureKeyed = false;
 };
-PropertyShape propertyShape(const CString& name, const CString& calcType) noexcept;
+PropertyShape propertyShape(const CString& name, const CString& calcType);
+// Whether CAPE-OPEN defines the property per component whatever the calculation type.
+bool isPerComponentProperty(const CString& name);
 // The name, or "Mixture" directly followed by the name when mixture-keyed.
 CString perComponentKey(const CString& name, const PropertyShape& shape);
 

@@ -108,6 +108,19 @@ struct StoreReader {
     }
 };
 
+CString notStored(const PropertyRequest& request)
+{
+    CString text;
+    text.Format("no value of '%s' is stored for phase '%s'%s%s%s", static_cast<const char*>(request.name),
+                static_cast<const char*>(request.phase),
+                request.shape.perComponent ? " and the components asked for" : "",
+                request.calcType.IsEmpty() ? "" : " with calculation type ",
+                request.calcType.IsEmpty() ? "" : static_cast<const char*>(request.calcType));
+    if (isOverallPhase(request.phase) && isOverallMixedProperty(request.name))
+        text += ", nor can it be mixed from the liquid and vapour values and the vapour fraction";
+    return text;
+}
+
 // Only the type and the array of the result are written, and only once the array is complete.
 HRESULT answerStrings(CStringArray& strings, VARIANT& result)
 {
@@ -134,13 +147,13 @@ HRESULT answerDoubles(long count, double* slots, VARIANT& result)
 HRESULT STDMETHODCALLTYPE CMaterialObject::GetProp(BSTR property, BSTR phase, VARIANT compIds,
                                                    BSTR calcType, BSTR /*basis*/, VARIANT* results)
 {
-    if (!results) return E_INVALIDARG;
-    if (!property) return E_FAIL;
-    return comBoundary([&]() -> HRESULT {
+    return reported("GetProp", [&]() -> HRESULT {
+        if (!results) return fail(E_INVALIDARG, "the output argument is NULL");
+        if (!property) return fail(E_FAIL, "the property name is NULL");
         PropertyRequest request;
         HRESULT hr = takePropertyRequest(m_pBroker, property, phase, compIds, calcType,
                                          MixtureRule::WhenNoCalcType, request);
-        if (FAILED(hr)) return hr;
+        if (FAILED(hr)) return fail(hr, componentIdsRefusal(compIds));
 
         const ComponentListOutput constant = componentConstantOutput(request.name);
         CStringArray strings;
@@ -151,16 +164,17 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetProp(BSTR property, BSTR phase, VA
         if (constant != ComponentListOutput::None && request.shape.perComponent) {
             ComPtr<ICapeThermoPropertyPackage> package;
             hr = propertyPackage(package);
-            if (SUCCEEDED(hr))
-                hr = packageComponentStrings(std::move(package), constant, request.ids, strings);
             if (FAILED(hr)) return hr;
+            hr = packageComponentStrings(std::move(package), constant, request.ids, strings);
+            if (FAILED(hr))
+                return fail(hr, "the property package's component list cannot be read");
             found = true;
         } else {
             found = request.shape.perComponent ? store.perComponent() : store.single();
         }
         if (!found) {
             hr = store.derive();
-            if (FAILED(hr)) return hr;
+            if (FAILED(hr)) return fail(hr, notStored(request));
         }
         // A constant's name stored as a single value answers with the (empty) string list.
         if (constant != ComponentListOutput::None) return answerStrings(strings, *results);

@@ -1,10 +1,8 @@
 // SetProp: stores one value of the mixture or of a phase, or one value per component matched to
-// the component ids by position.
+// the component ids by position. A value the chosen place cannot hold is never dropped: the call
+// is refused and nothing is stored.
 #include "MaterialObject.h"
 
-#include <algorithm>
-
-#include "ComBoundary.h"
 #include "HelperFns.h"
 #include "ListArguments.h"
 #include "PropertyRequest.h"
@@ -14,26 +12,73 @@ namespace {
 
 // Up to kMaxListValues doubles of an array, or one value. Decided on the dereferenced value, as
 // script hosts pass their variables by reference, and their whole numbers as integers: a single
-// value of any type that converts to a double is taken. VT_EMPTY gives no value; anything else
-// that is neither an array nor a number is refused.
-HRESULT takeValues(const VARIANT& argument, double* values, int& count)
+// value of any type that converts to a double is taken. VT_EMPTY and an empty array give no
+// value. `refusal` says why anything else is refused.
+HRESULT takeValues(const VARIANT& argument, double* values, int& count, const char*& refusal)
 {
     count = 0;
     Variant dereferenced;
     const VARIANT* value = nullptr;
     const HRESULT hr = argumentValue(argument, dereferenced, value);
-    if (FAILED(hr)) return hr;
+    if (FAILED(hr)) {
+        refusal = "the values cannot be read";
+        return hr;
+    }
     if (value->vt & VT_ARRAY) {
-        count = CHelperFns::SafeArray2DoubleArray(value->parray, values, kMaxListValues);
+        SAFEARRAY* const array = value->parray;
+        if (!array) return S_OK;
+        LONG lower = 0, upper = -1;
+        if (SafeArrayGetDim(array) != 1 || FAILED(SafeArrayGetLBound(array, 1, &lower)) ||
+            FAILED(SafeArrayGetUBound(array, 1, &upper))) {
+            refusal = "the values are not a one-dimensional array";
+            return E_INVALIDARG;
+        }
+        // The values are read from index 0, as every CAPE-OPEN array starts.
+        if (lower != 0 && upper >= lower) {
+            refusal = "the values' array does not start at index 0";
+            return E_INVALIDARG;
+        }
+        const long long given = static_cast<long long>(upper) - lower + 1;
+        if (given > kMaxListValues) {
+            refusal = "more than 512 values are given";
+            return E_INVALIDARG;
+        }
+        count = CHelperFns::SafeArray2DoubleArray(array, values, kMaxListValues);
+        if (count < given) {
+            count = 0;
+            refusal = "the values are not all numbers";
+            return E_INVALIDARG;
+        }
         return S_OK;
     }
     if (value->vt == VT_EMPTY) return S_OK;
     Variant number;
-    if (FAILED(VariantChangeType(number.get(), const_cast<VARIANT*>(value), 0, VT_R8)))
+    if (FAILED(VariantChangeType(number.get(), const_cast<VARIANT*>(value), 0, VT_R8))) {
+        refusal = "the value is neither a number nor an array of numbers";
         return E_INVALIDARG;
+    }
     values[0] = number->dblVal;
     count = 1;
     return S_OK;
+}
+
+// Why `count` values cannot be stored for the request; empty when they can.
+CString countRefusal(const PropertyRequest& request, int count)
+{
+    CString refusal;
+    const int capacity = request.shape.perComponent ? request.ids.GetSize() : 1;
+    if (count <= capacity) return refusal;
+    if (request.shape.perComponent)
+        refusal.Format("%d values are given for '%s', which takes one value for each of the %d "
+                       "components",
+                       count, static_cast<const char*>(request.name), capacity);
+    else
+        refusal.Format("%d values are given for '%s', which takes one value for phase '%s' with "
+                       "calculation type '%s'",
+                       count, static_cast<const char*>(request.name),
+                       static_cast<const char*>(request.phase),
+                       static_cast<const char*>(request.calcType));
+    return refusal;
 }
 
 }  // namespace
@@ -41,26 +86,30 @@ HRESULT takeValues(const VARIANT& argument, double* values, int& count)
 HRESULT STDMETHODCALLTYPE CMaterialObject::SetProp(BSTR property, BSTR phase, VARIANT compIds,
                                                    BSTR calcType, BSTR /*basis*/, VARIANT values)
 {
-    return comBoundary([&]() -> HRESULT {
+    return reported("SetProp", [&]() -> HRESULT {
         PropertyRequest request;
         HRESULT hr = takePropertyRequest(m_pBroker, property, phase, compIds, calcType,
                                          MixtureRule::Always, request);
-        if (FAILED(hr)) return hr;
+        if (FAILED(hr)) return fail(hr, componentIdsRefusal(compIds));
         double buffer[kMaxListValues];
         int count = 0;
-        hr = takeValues(values, buffer, count);
-        if (FAILED(hr)) return hr;
+        const char* refusal = nullptr;
+        hr = takeValues(values, buffer, count, refusal);
+        if (FAILED(hr)) return fail(hr, refusal);
+        const CString tooMany = countRefusal(request, count);
+        if (!tooMany.IsEmpty()) return fail(E_INVALIDARG, tooMany);
 
         // A label the store does not know stores nothing; that is not the caller's error here.
         if (!request.shape.perComponent) {
-            if (count > 0) m_mixProps.SetValue(request.name, request.phase, buffer[0]);
+            if (count > 0)
+                storeMixtureValue(CPhasePropSet::ResolveSlot(request.name, request.phase),
+                                  buffer[0]);
             return S_OK;
         }
         // Key and phase resolved once, not once per component.
         const CPhasePropSet::Slot slot =
             CPhasePropSet::ResolveSlot(perComponentKey(request.name, request.shape), request.phase);
-        const int stored = std::min(count, request.ids.GetSize());
-        for (int i = 0; i < stored; ++i) {
+        for (int i = 0; i < count; ++i) {
             // FALSE only when a component's record cannot be made, as a new value entry that
             // cannot be made throws: both are out of memory.
             if (!m_compProps.SetComponentSlotValue(request.ids[i], slot, buffer[i]))

@@ -37,7 +37,9 @@ public:
                                             DISPID* dispIds) override
     {
         if (!names || !dispIds) return E_INVALIDARG;
-        return DispGetIDsOfNames(target().typeInfo, names, count, dispIds);
+        // A table may have no type information (an older library without its interface).
+        ITypeInfo* info = target().typeInfo;
+        return info ? DispGetIDsOfNames(info, names, count, dispIds) : E_NOTIMPL;
     }
 
     HRESULT STDMETHODCALLTYPE Invoke(DISPID dispId, REFIID, LCID, WORD flags, DISPPARAMS* params,
@@ -50,6 +52,7 @@ public:
             params->cNamedArgs > params->cArgs)
             return E_INVALIDARG;
         const DispatchTarget t = target();
+        if (!t.typeInfo) return E_NOTIMPL;
         return DispInvoke(t.described, t.typeInfo, dispId, flags, params, result, excepInfo,
                           argErr);
     }

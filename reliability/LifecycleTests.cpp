@@ -298,7 +298,7 @@ private:
                                      {&IID_IThermoBroker, true},
                                      {&IID_ICapeIdentification, true},
                                      {&IID_ICapeThermoMaterialTemplate, true},
-                                     {&IID_ISupportErrorInfo, false},
+                                     {&IID_ISupportErrorInfo, true},
                                      {&IID_ICapeThermoMaterialObject, true}};
             const Query& q = queries[std::uniform_int_distribution<size_t>(0, 6)(m_random)];
             if (q.iid == &IID_ICapeThermoMaterialObject) return materialFromBroker(id);

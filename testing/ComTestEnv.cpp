@@ -85,6 +85,28 @@ bool classesRootKeyExists(const std::string& key)
     return true;
 }
 
+namespace {
+
+void writeClassesRootKey(const std::string& key, const std::string& value)
+{
+    HKEY h;
+    if (RegCreateKeyA(HKEY_CLASSES_ROOT, key.c_str(), &h) != ERROR_SUCCESS) return;
+    RegSetValueExA(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(h);
+}
+
+}  // namespace
+
+void registerClassInProcess(REFCLSID clsid, const char* progId, IClassFactory* factory)
+{
+    DWORD cookie = 0;
+    CoRegisterClassObject(clsid, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
+    const std::string clsidText = guidText(clsid);
+    writeClassesRootKey(std::string(progId) + "\\CLSID", clsidText);
+    writeClassesRootKey("CLSID\\" + clsidText + "\\ProgID", progId);
+}
+
 std::string guidText(REFGUID guid)
 {
     wchar_t wide[64];

@@ -38,6 +38,10 @@ bool classesRootKeyExists(const std::string& key);
 // Text of a GUID as StringFromCLSID writes it, narrow.
 std::string guidText(REFGUID guid);
 
+// Registers a test double's class object in this process and its ProgID and CLSID keys, so COM
+// creates it by ProgID as it would a real component. The factory must live as long as the process.
+void registerClassInProcess(REFCLSID clsid, const char* progId, IClassFactory* factory);
+
 }  // namespace testenv
 
 // Fixture base: COM classes and both type libraries registered before each test.

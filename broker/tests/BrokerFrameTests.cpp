@@ -84,6 +84,7 @@ TEST_F(BrokerTest, InterfaceMap)
         {"IDispatch", &IID_IDispatch, S_OK},
         {"IThermoBroker", &IID_IThermoBroker, S_OK},
         {"identification", &IID_ICapeIdentification, S_OK},
+        {"error information support", &IID_ISupportErrorInfo, S_OK},
         {"thermo system is not served", &IID_ICapeThermoSystem, E_NOINTERFACE},
         {"unknown IID", &kUnknownIid, E_NOINTERFACE},
     };

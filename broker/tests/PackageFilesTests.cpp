@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "BrokerTestSupport.h"
 #include "DefaultThermoSystem.h"
@@ -304,6 +305,92 @@ TEST_F(PackageFilesTest, LoadingAnotherPackageDropsTheResolvedOne)
     EXPECT_EQ(1, fakes::record().count("resolve Other"));
     EXPECT_EQ(Strings{"methane"}, list(&IThermoBroker::GetComponentIds))
         << "the lists come from the file, not emptied by the change";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace brokertest;
+
+// Every failing method leaves a description naming itself and the cause, for hosts early bound
+// (the thread's error information, which ISupportErrorInfo promises) and late bound (EXCEPINFO).
+TEST_F(PackageFilesTest, FailuresNameTheMethodAndTheCause)
+{
+    ComPtr<ICapeThermoMaterialTemplate> materialTemplate;
+    ASSERT_EQ(S_OK, broker.queryInterface(IID_ICapeThermoMaterialTemplate, materialTemplate));
+    Variant values;
+    const struct {
+        const char* label;
+        std::function<HRESULT()> call;
+        HRESULT hr;
+        std::string description;
+    } rows[] = {
+        {"a package that is not there", [&] { return broker->LoadPackage(bstr("absent").get()); },
+         E_FAIL,
+         "LoadPackage: no package file of that name can be read in the package directory (" +
+             packageFile("absent") + ")"},
+        {"a name with a path", [&] { return broker->SavePackage(bstr("a/b").get()); },
+         E_INVALIDARG,
+         "SavePackage: the package name must be a plain file name: not empty, \".\" or \"..\", "
+         "and without \\, / or :"},
+        {"an unknown property server",
+         [&] { return broker->SetPropertyServer(bstr("No.Such.Server").get()); }, CO_E_CLASSSTRING,
+         "SetPropertyServer: no property server is registered under the ProgID 'No.Such.Server'"},
+        {"an unknown stand-alone package",
+         [&] {
+             broker->SetPropertyServer(bstr("StandAlone.PropertyPackages").get());
+             broker->SetPropertyPackageName(bstr("Test.NoSuchPackage").get());
+             ComPtr<IDispatch> package;
+             return broker->GetPropertyPackage(package.put());
+         },
+         CO_E_CLASSSTRING,
+         "GetPropertyPackage: no property package is registered under the ProgID "
+         "'Test.NoSuchPackage'"},
+        {"the template's SetProp",
+         [&] { return materialTemplate->SetProp(bstr("temperature").get(), *values.get()); },
+         E_NOTIMPL,
+         "SetProp: a material template holds no values: set them on the material objects it "
+         "makes"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        SetErrorInfo(0, nullptr);
+        EXPECT_EQ(row.hr, row.call());
+        ComPtr<IErrorInfo> info;
+        ASSERT_EQ(S_OK, GetErrorInfo(0, info.put()));
+        Bstr description, source;
+        info->GetDescription(description.put());
+        info->GetSource(source.put());
+        EXPECT_EQ(row.description, narrow(description.get()));
+        EXPECT_EQ("Orvex.Quorvix", narrow(source.get()));
+    }
+
+    ComPtr<ISupportErrorInfo> support;
+    ASSERT_EQ(S_OK, broker.queryInterface(IID_ISupportErrorInfo, support));
+    for (const IID* iid : {&IID_IThermoBroker, &IID_ICapeThermoMaterialTemplate,
+                           &IID_ICapeIdentification})
+        EXPECT_EQ(S_OK, support->InterfaceSupportsErrorInfo(*iid));
+    EXPECT_EQ(S_FALSE, support->InterfaceSupportsErrorInfo(IID_ICapeThermoMaterialObject));
+
+    ComPtr<IDispatch> dispatch;
+    ASSERT_EQ(S_OK, broker.queryInterface(IID_IDispatch, dispatch));
+    DISPID id = 0;
+    LPOLESTR names[] = {const_cast<LPOLESTR>(L"LoadPackage")};
+    ASSERT_EQ(S_OK, dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id));
+    Bstr absent = bstr("absent");
+    VARIANTARG argument;
+    argument.vt = VT_BSTR;
+    argument.bstrVal = absent.get();
+    DISPPARAMS params = {&argument, nullptr, 1, 0};
+    EXCEPINFO exception = {};
+    EXPECT_EQ(DISP_E_EXCEPTION, dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params,
+                                                 nullptr, &exception, nullptr));
+    EXPECT_EQ(E_FAIL, exception.scode);
+    EXPECT_EQ(rows[0].description, narrow(exception.bstrDescription));
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrHelpFile);
 }
 
 }  // namespace

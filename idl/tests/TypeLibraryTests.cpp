@@ -2,6 +2,7 @@
 // library versions, and for every member its vtable slot, DISPID, kind, and parameters.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,13 @@ const Member kPropertyPackage[] = {
     {"PropCheck", M, 7, 13, "iD iV rv"},
     {"ValidityCheck", M, 8, 14, "iD iV rv"},
     {"GetPropList", M, 9, 15, "rv"},
+};
+const Member kErrorRoot[] = {
+    {"name", G, 1, 7, "rb"},
+};
+const Member kErrorUser[] = {
+    {"code", G, 1, 7, "rl"}, {"description", G, 2, 8, "rb"}, {"scope", G, 3, 9, "rb"},
+    {"interfaceName", G, 4, 10, "rb"}, {"operation", G, 5, 11, "rb"}, {"moreInfo", G, 6, 12, "rb"},
 };
 const Member kThermoBroker[] = {
     {"GetPackageList", M, 1, 7, "rv"}, {"GetPropertyPackage", M, 2, 8, "rd"},
@@ -125,8 +133,7 @@ void expectVersion(ITypeLib* library, REFGUID libid, WORD major, WORD minor)
 }
 
 // Checks the vtable side of a dual interface against the table, member by member.
-template <size_t N>
-void expectInterface(ITypeLib* library, REFIID iid, const Member (&members)[N])
+void expectInterface(ITypeLib* library, REFIID iid, const Member* members, size_t count)
 {
     ComPtr<ITypeInfo> dispatchInfo, vtableInfo;
     ASSERT_EQ(S_OK, library->GetTypeInfoOfGuid(iid, dispatchInfo.put()));
@@ -142,7 +149,7 @@ void expectInterface(ITypeLib* library, REFIID iid, const Member (&members)[N])
     ASSERT_EQ(S_OK, vtableInfo->GetTypeAttr(&attr));
     const UINT functionCount = attr->cFuncs;
     vtableInfo->ReleaseTypeAttr(attr);
-    ASSERT_EQ(N, functionCount) << "own members only, after IDispatch";
+    ASSERT_EQ(count, functionCount) << "own members only, after IDispatch";
 
     for (UINT i = 0; i < functionCount; ++i) {
         const Member& m = members[i];
@@ -168,11 +175,46 @@ TEST(TypeLibraries, CapeOpenLibraryMatchesThePublishedInterfaces)
     ComPtr<ITypeLib> library = loadFile(testenv::capeOpenTlbPath());
     ASSERT_TRUE(library);
     expectVersion(library.get(), LIBID_CapeOpen, 0, 93);
-    expectInterface(library.get(), IID_ICapeIdentification, kIdentification);
-    expectInterface(library.get(), IID_ICapeThermoMaterialTemplate, kTemplate);
-    expectInterface(library.get(), IID_ICapeThermoMaterialObject, kMaterialObject);
-    expectInterface(library.get(), IID_ICapeThermoSystem, kThermoSystem);
-    expectInterface(library.get(), IID_ICapeThermoPropertyPackage, kPropertyPackage);
+    const struct {
+        const char* label;
+        const IID* iid;
+        const Member* members;
+        size_t count;
+    } rows[] = {
+        {"ICapeIdentification", &IID_ICapeIdentification, kIdentification, std::size(kIdentification)},
+        {"ICapeThermoMaterialTemplate", &IID_ICapeThermoMaterialTemplate, kTemplate, std::size(kTemplate)},
+        {"ICapeThermoMaterialObject", &IID_ICapeThermoMaterialObject, kMaterialObject,
+         std::size(kMaterialObject)},
+        {"ICapeThermoSystem", &IID_ICapeThermoSystem, kThermoSystem, std::size(kThermoSystem)},
+        {"ICapeThermoPropertyPackage", &IID_ICapeThermoPropertyPackage, kPropertyPackage,
+         std::size(kPropertyPackage)},
+        {"ECapeRoot", &IID_ECapeRoot, kErrorRoot, std::size(kErrorRoot)},
+        {"ECapeUser", &IID_ECapeUser, kErrorUser, std::size(kErrorUser)},
+        {"ECapeUnknown", &IID_ECapeUnknown, nullptr, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        expectInterface(library.get(), *row.iid, row.members, row.count);
+    }
+}
+
+// Hosts and packages were built against these values: ours must be exactly the published ones.
+TEST(TypeLibraries, CapeOpenInterfacesCarryThePublishedIids)
+{
+    const struct {
+        const IID* iid;
+        const char* published;
+    } rows[] = {
+        {&IID_ICapeIdentification, "{678C0990-7D66-11D2-A67D-00105A42887F}"},
+        {&IID_ICapeThermoMaterialTemplate, "{678C0993-7D66-11D2-A67D-00105A42887F}"},
+        {&IID_ICapeThermoMaterialObject, "{678C0994-7D66-11D2-A67D-00105A42887F}"},
+        {&IID_ICapeThermoSystem, "{678C0995-7D66-11D2-A67D-00105A42887F}"},
+        {&IID_ICapeThermoPropertyPackage, "{678C0996-7D66-11D2-A67D-00105A42887F}"},
+        {&IID_ECapeRoot, "{678C0B10-7D66-11D2-A67D-00105A42887F}"},
+        {&IID_ECapeUser, "{678C0B11-7D66-11D2-A67D-00105A42887F}"},
+        {&IID_ECapeUnknown, "{678C0B12-7D66-11D2-A67D-00105A42887F}"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(row.published, testenv::guidText(*row.iid));
 }
 
 TEST(TypeLibraries, BrokerLibraryDescribesIThermoBrokerInSlotOrder)
@@ -180,7 +222,7 @@ TEST(TypeLibraries, BrokerLibraryDescribesIThermoBrokerInSlotOrder)
     ComPtr<ITypeLib> library = loadFile(testenv::thermoBrokerTlbPath());
     ASSERT_TRUE(library);
     expectVersion(library.get(), LIBID_ThermoBroker, 11, 1);
-    expectInterface(library.get(), IID_IThermoBroker, kThermoBroker);
+    expectInterface(library.get(), IID_IThermoBroker, kThermoBroker, std::size(kThermoBroker));
 
     ComPtr<ITypeInfo> coclass;
     EXPECT_EQ(S_OK, library->GetTypeInfoOfGuid(CLSID_ThermoBroker, coclass.put()));

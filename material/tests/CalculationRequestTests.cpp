@@ -1,6 +1,8 @@
 // CalcProp, CalcEquilibrium and GetComponentConstant: what reaches the package, what comes back.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PackageMaterialTest.h"
 
 namespace {
@@ -102,55 +104,124 @@ TEST_F(CalculationRequestTest, CalcPropHandsEverythingOnUnchanged)
 }
 
 // A host learns why the package failed, early bound from the thread's error information and
-// late bound from the exception information.
-TEST_F(CalculationRequestTest, CalcPropHandsThePackagesErrorMessageOn)
+// late bound from the exception information: the method, then what the package said.
+TEST_F(CalculationRequestTest, RequestsHandThePackagesErrorMessageOn)
 {
     const struct {
         const char* label;
         ErrorReport report;
         HRESULT code;
-        bool passedOn;
+        const char* description;  // after "<method>: "
+        const char* source;
     } rows[] = {
-        {"thread error information", ErrorReport::ThreadErrorInfo, fakepackage::kCapeComputation, true},
-        {"the package's own IErrorInfo", ErrorReport::PackageErrorInfo, E_NOTIMPL, true},
-        {"no error information", ErrorReport::None, fakepackage::kCapeComputation, false},
-        {"wrong thread", ErrorReport::PackageErrorInfo, RPC_E_WRONG_THREAD, false},
+        {"thread error information", ErrorReport::ThreadErrorInfo, fakepackage::kCapeComputation,
+         "the property package failed: Failed: thread error information", "CallbackPackage"},
+        {"the package's own IErrorInfo", ErrorReport::PackageErrorInfo, E_NOTIMPL,
+         "the property package failed: Failed: the package's own IErrorInfo", "CallbackPackage"},
+        {"no error information", ErrorReport::None, fakepackage::kCapeComputation,
+         "the property package failed with 0x8004050B (computation failed) and gave no "
+         "description",
+         "Orvex.Quorvix"},
+        {"wrong thread", ErrorReport::PackageErrorInfo, RPC_E_WRONG_THREAD,
+         "the property package cannot be called on this thread (RPC_E_WRONG_THREAD)",
+         "Orvex.Quorvix"},
     };
     Forms forms;
     ComPtr<IDispatch> dispatch;
     ASSERT_EQ(S_OK, material.queryInterface(IID_IDispatch, dispatch));
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.label);
-        behaviour().calculationResult = row.code;
-        behaviour().errorReport = row.report;
-        behaviour().errorDescription = std::string("Failed: ") + row.label;
+    const struct {
+        const char* method;
+        const wchar_t* name;
+        std::function<HRESULT()> early;
+        std::vector<VARIANT> lateArguments;
+    } requests[] = {
+        {"CalcProp", L"CalcProp",
+         [&] {
+             return material->CalcProp(*forms.strings.get(), *forms.strings.get(),
+                                       text("Mixture").get());
+         },
+         {*forms.strings.get(), *forms.strings.get(), textArgument("Mixture")}},
+        {"CalcEquilibrium", L"CalcEquilibrium",
+         [&] { return material->CalcEquilibrium(text("TP").get(), *forms.empty.get()); },
+         {textArgument("TP"), *forms.empty.get()}},
+    };
+    for (const auto& request : requests) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(::testing::Message() << request.method << ", " << row.label);
+            behaviour().calculationResult = row.code;
+            behaviour().errorReport = row.report;
+            behaviour().errorDescription = std::string("Failed: ") + row.label;
+            const std::string expected = std::string(request.method) + ": " + row.description;
 
-        SetErrorInfo(0, nullptr);
-        EXPECT_EQ(row.code, material->CalcProp(*forms.strings.get(), *forms.strings.get(),
-                                               text("Mixture").get()));
-        ComPtr<IErrorInfo> info;
-        ASSERT_EQ(row.passedOn ? S_OK : S_FALSE, GetErrorInfo(0, info.put()));
-        if (row.passedOn) {
+            SetErrorInfo(0, nullptr);
+            EXPECT_EQ(row.code, request.early());
+            ComPtr<IErrorInfo> info;
+            ASSERT_EQ(S_OK, GetErrorInfo(0, info.put()));
             Bstr description, source;
             info->GetDescription(description.put());
             info->GetSource(source.put());
-            EXPECT_EQ(behaviour().errorDescription, brokertest::narrow(description.get()));
-            EXPECT_EQ("CallbackPackage", brokertest::narrow(source.get()));
-        }
+            EXPECT_EQ(expected, brokertest::narrow(description.get()));
+            EXPECT_EQ(row.source, brokertest::narrow(source.get()));
 
-        SetErrorInfo(0, nullptr);
-        EXCEPINFO exception = {};
-        EXPECT_EQ(DISP_E_EXCEPTION,
-                  invokeByName(*dispatch.get(), L"CalcProp",
-                               {*forms.strings.get(), *forms.strings.get(), textArgument("Mixture")},
-                               nullptr, &exception));
-        EXPECT_EQ(row.code, exception.scode);
-        if (row.passedOn) {
-            EXPECT_EQ(behaviour().errorDescription, brokertest::narrow(exception.bstrDescription));
+            SetErrorInfo(0, nullptr);
+            EXCEPINFO exception = {};
+            EXPECT_EQ(DISP_E_EXCEPTION, invokeByName(*dispatch.get(), request.name,
+                                                     request.lateArguments, nullptr, &exception));
+            EXPECT_EQ(row.code, exception.scode);
+            EXPECT_EQ(expected, brokertest::narrow(exception.bstrDescription));
+            SysFreeString(exception.bstrDescription);
+            SysFreeString(exception.bstrSource);
+            SysFreeString(exception.bstrHelpFile);
         }
-        SysFreeString(exception.bstrDescription);
-        SysFreeString(exception.bstrSource);
-        SysFreeString(exception.bstrHelpFile);
+    }
+}
+
+// GetUniversalConstant, PropCheck and ValidityCheck are the package's to answer, with this
+// material: its answer and its code come back, its output untouched when it fails; without a
+// package the broker's failure does.
+TEST_F(CalculationRequestTest, ChecksAndUniversalConstantsAreAskedOfThePackage)
+{
+    Variant gas, names;
+    brokertest::makeStringList({"molarGasConstant"}, gas);
+    brokertest::makeStringList({"enthalpy", "viscosity"}, names);
+    using Check = HRESULT (STDMETHODCALLTYPE ICapeThermoMaterialObject::*)(VARIANT, VARIANT*);
+    const struct {
+        const char* label;
+        Check check;
+        const Variant& props;
+        HRESULT hr;
+        VARTYPE answerType;
+    } rows[] = {
+        {"GetUniversalConstant", &ICapeThermoMaterialObject::GetUniversalConstant, gas, S_OK,
+         VT_ARRAY | VT_R8},
+        {"PropCheck", &ICapeThermoMaterialObject::PropCheck, names, S_OK, VT_ARRAY | VT_BOOL},
+        {"ValidityCheck", &ICapeThermoMaterialObject::ValidityCheck, names,
+         fakepackage::kCapeNoImplementation, VT_I4},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        record() = {};
+        Variant answer;
+        primeResult(answer);
+        EXPECT_EQ(row.hr, (material.get()->*row.check)(*row.props.get(), answer.get()));
+        EXPECT_EQ(row.answerType, answer.type());
+        if (const fakepackage::Call* call = record().last(row.label)) {
+            EXPECT_EQ(materialDispatch(), call->material);
+            EXPECT_EQ(fakepackage::heldData(*row.props.get()), call->propsData);
+        }
+        EXPECT_EQ(E_INVALIDARG, (material.get()->*row.check)(*row.props.get(), nullptr));
+    }
+    Variant answer;
+    material->GetUniversalConstant(*gas.get(), answer.get());
+    EXPECT_EQ(std::vector<double>{8.314472}, doublesOf(*answer.get()));
+
+    ASSERT_EQ(S_OK, broker->SetPropertyPackageName(text("Test.NoSuchPackage").get()));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        Variant unanswered;
+        primeResult(unanswered);
+        EXPECT_EQ(CO_E_CLASSSTRING, (material.get()->*row.check)(*row.props.get(), unanswered.get()));
+        EXPECT_TRUE(isPrimed(unanswered));
     }
 }
 
@@ -258,16 +329,16 @@ TEST_F(ComponentConstantTest, PackageAnswersOfOtherShapes)
              v.detachTo(&r);
          },
          {3, 1, 6, 4}},
-        {"VARIANTs, the third no number", [](VARIANT& r) {
+        {"VARIANTs, a text not asked for", [](VARIANT& r) {
              VARIANT word;
              word.vt = VT_BSTR;
              word.bstrVal = SysAllocString(L"word");
              Variant v;
-             makeVariantList({r8(1), r8(2), word, r8(4), r8(5), r8(6)}, v);
+             makeVariantList({r8(1), word, r8(3), r8(4), r8(5), r8(6)}, v);
              SysFreeString(word.bstrVal);
              v.detachTo(&r);
          },
-         {0, 1, 0, 0}},
+         {3, 1, 6, 4}},
         {"by reference", [](VARIANT& r) {
              static Variant kept;  // what the reference points to outlives the call
              makeDoubles({1, 2, 3, 4, 5, 6}, kept);

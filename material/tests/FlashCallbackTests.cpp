@@ -137,7 +137,11 @@ TEST_F(FlashCallbackTest, ThePackageMayCallEveryMethodDuringARequest)
             {"PhaseIds", [&] { Variant v; return m.get_PhaseIds(v.get()); }},
             {"GetNumComponents", [&] { LONG n = 0; return m.GetNumComponents(&n); }},
             {"GetPropList", [&] { Variant v; return m.GetPropList(v.get()); }},
-            {"GetUniversalConstant", [&] { Variant v; return m.GetUniversalConstant(*props.get(), v.get()); }},
+            {"GetUniversalConstant", [&] {
+                 Variant v, gas;
+                 brokertest::makeStringList({"molarGasConstant"}, gas);
+                 return m.GetUniversalConstant(*gas.get(), v.get());
+             }},
             {"GetComponentConstant",
              [&] { Variant v; return m.GetComponentConstant(*constantNames.get(), *ids.get(), v.get()); }},
             {"GetProp of names", [&] {
@@ -156,7 +160,13 @@ TEST_F(FlashCallbackTest, ThePackageMayCallEveryMethodDuringARequest)
             {"RemoveResults", [&] { return m.RemoveResults(*props.get()); }},
             {"CreateMaterialObject", [&] { ComPtr<IDispatch> d; return m.CreateMaterialObject(d.put()); }},
             {"Duplicate", [&] { ComPtr<IDispatch> d; return m.Duplicate(d.put()); }},
-            {"ValidityCheck", [&] { Variant v; return m.ValidityCheck(*props.get(), v.get()); }},
+            // The package has no validity check: its refusal is what comes back.
+            {"ValidityCheck", [&] {
+                 Variant v;
+                 return m.ValidityCheck(*props.get(), v.get()) == fakepackage::kCapeNoImplementation
+                            ? S_OK
+                            : E_FAIL;
+             }},
             {"CalcProp", [&] { return m.CalcProp(*props.get(), *phases.get(), text("Pure").get()); }},
             {"CalcEquilibrium", [&] { return m.CalcEquilibrium(text("TP").get(), *empty.get()); }},
         };

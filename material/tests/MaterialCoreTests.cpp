@@ -32,7 +32,16 @@ TEST_F(MaterialTest, InterfaceMap)
     ComPtr<ISupportErrorInfo> errors;
     ASSERT_EQ(S_OK, material.queryInterface(IID_ISupportErrorInfo, errors));
     EXPECT_EQ(S_OK, errors->InterfaceSupportsErrorInfo(IID_ICapeThermoMaterialObject));
-    EXPECT_EQ(S_FALSE, errors->InterfaceSupportsErrorInfo(IID_ICapeIdentification));
+    EXPECT_EQ(S_OK, errors->InterfaceSupportsErrorInfo(IID_ICapeIdentification));
+    EXPECT_EQ(S_FALSE, errors->InterfaceSupportsErrorInfo(IID_IThermoBroker));
+
+    // The CAPE-OPEN error interfaces are tables of the same object.
+    for (const IID* iid : {&IID_ECapeUser, &IID_ECapeRoot}) {
+        ComPtr<IUnknown> table, identity;
+        ASSERT_EQ(S_OK, material->QueryInterface(*iid, table.putVoid()));
+        ASSERT_EQ(S_OK, table.queryInterface(IID_IUnknown, identity));
+        EXPECT_EQ(primary.get(), identity.get());
+    }
 
     void* out = reinterpret_cast<void*>(0x1234);
     EXPECT_EQ(E_NOINTERFACE, material->QueryInterface(IID_IThermoBroker, &out));
@@ -111,17 +120,10 @@ TEST_F(MaterialTest, ListsComeFromTheBrokerAtEveryCall)
     EXPECT_EQ(E_INVALIDARG, material->GetNumComponents(nullptr));
 }
 
-TEST_F(MaterialTest, UnimplementedChecksSucceedAndWriteNothing)
+TEST_F(MaterialTest, RemoveResultsRemovesNothing)
 {
-    Variant names, output;
+    Variant names;
     brokertest::makeStringList({"enthalpy"}, names);
-    EXPECT_EQ(S_OK, material->GetUniversalConstant(*names.get(), output.get()));
-    EXPECT_EQ(VT_EMPTY, output.type());
-    EXPECT_EQ(S_OK, material->PropCheck(*names.get(), output.get()));
-    EXPECT_EQ(VT_EMPTY, output.type());
-    EXPECT_EQ(S_OK, material->ValidityCheck(*names.get(), output.get()));
-    EXPECT_EQ(VT_EMPTY, output.type());
-
     Variant layout, values;
     brokertest::makeStringList({"Temperature"}, layout);
     makeDoubles({350.0}, values);

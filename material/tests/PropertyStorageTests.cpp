@@ -48,7 +48,7 @@ TEST_F(PropertyStorageTest, NamesAndCalculationTypesChooseWhereValuesGo)
          {"enthalpy", "Vapor", Strings{"A", "B"}, "Pure", {1, 2}},
          {{"enthalpy", "Vapor", Strings{"A", "B"}, "Pure", S_OK, {1, 2}},
           {"enthalpy", "Vapor", Strings{"A", "B"}, "Mixture", E_FAIL, {}}}},
-        {"enthalpy of a phase", {"enthalpy", "Vapor", Strings{"A", "B"}, "Mixture", {5, 6}},
+        {"enthalpy of a phase", {"enthalpy", "Vapor", Strings{"A", "B"}, "Mixture", {5}},
          {{"enthalpy", "Vapor", {}, nullptr, S_OK, {5}},
           {"enthalpy", "Vapor", Strings{"A"}, "Pure", E_FAIL, {}}}},
         {"activity coefficients of the mixture",
@@ -98,7 +98,6 @@ TEST_F(PropertyStorageTest, ValuesAreMatchedToComponentsByPosition)
         Values expected;              // A, B, C, each 9 before
     } rows[] = {
         {"three ids, two values", Strings{"A", "B", "C"}, {r8(1), r8(2)}, {1, 2, 9}},
-        {"two ids, three values", Strings{"C", "A"}, {r8(1), r8(2), r8(3)}, {2, 9, 1}},
         {"one VT_R8 value", Strings{"B", "C"}, {r8(5)}, {9, 5, 9}},
         {"the broker's components", std::nullopt, {r8(1), r8(2), r8(3)}, {1, 2, 3}},
         {"no values", Strings{"A"}, {}, {9, 9, 9}},
@@ -166,7 +165,7 @@ TEST_F(PropertyStorageTest, ValueForms)
         {"an integer by reference", *referenceToInteger.get(), S_OK, {42, 9}},
         {"VT_EMPTY", *empty.get(), S_OK, {9, 9}},
         {"VT_EMPTY by reference", *referenceToEmpty.get(), S_OK, {9, 9}},
-        {"an array of strings", *strings.get(), S_OK, {9, 9}},
+        {"an array of strings", *strings.get(), E_INVALIDARG, {9, 9}},
         {"text", *text.get(), E_INVALIDARG, {9, 9}},
         {"VT_NULL", *null.get(), E_INVALIDARG, {9, 9}},
     };
@@ -195,18 +194,91 @@ TEST_F(PropertyStorageTest, UnusableComponentIdsStoreNothing)
     EXPECT_EQ(E_FAIL, getProp("Temperature", "Overall", {}, nullptr).hr);
 }
 
-TEST_F(PropertyStorageTest, AtMost512ValuesAreTaken)
+// What CAPE-OPEN defines per component is kept per component, whatever the calculation type a
+// package writes it with, under the same key as the coefficients of a mixture.
+TEST_F(PropertyStorageTest, PerComponentPropertiesKeepEveryValue)
 {
-    Strings ids;
-    Values values;
-    for (int i = 0; i < 600; ++i) {
-        ids.push_back("c" + std::to_string(i));
-        values.push_back(i);
+    const struct {
+        const char* property;
+        Text calcType;
+    } rows[] = {
+        {"kvalue", nullptr}, {"kvalues", "mixture"}, {"logKvalue", nullptr},
+        {"fugacity", "Mixture"}, {"logFugacityCoefficient", nullptr}, {"activity", nullptr},
+        {"chemicalPotential", nullptr}, {"partialMolarVolume", "mixture"},
+        {"vaporPressure", nullptr}, {"fugacity.Dtemperature", nullptr},
+        {"KVALUE.dpressure", nullptr}, {"fugacityCoefficient.Dpressure", nullptr},
+        {"activityCoefficient.Dtemperature", "mixture"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.property);
+        material = newMaterial();
+        ASSERT_EQ(S_OK, setProp({row.property, "Liquid", std::nullopt, row.calcType, {1, 2, 3}}));
+        const PropAnswer mixture = getProp(row.property, "Liquid", std::nullopt, nullptr);
+        EXPECT_EQ(S_OK, mixture.hr);
+        EXPECT_EQ((Values{1, 2, 3}), mixture.values);
+        EXPECT_EQ((Values{2}), getProp(row.property, "Liquid", Strings{"B"}, "mixture").values);
+        EXPECT_EQ(E_FAIL, getProp(row.property, "Liquid", std::nullopt, "Pure").hr);
     }
-    setComponents(ids);
-    ASSERT_EQ(S_OK, setProp({"fraction", "Liquid", std::nullopt, nullptr, values}));
-    EXPECT_EQ(Values{511}, getProp("fraction", "Liquid", Strings{"c511"}, nullptr).values);
-    EXPECT_EQ(E_FAIL, getProp("fraction", "Liquid", Strings{"c512"}, nullptr).hr);
+    // The helpers' classification, which other components call, is unchanged.
+    material = newMaterial();
+    ASSERT_EQ(S_OK, setProp({"entropy", "Liquid", std::nullopt, nullptr, {7}}));
+    EXPECT_EQ((Values{7}), getProp("entropy", "Liquid", Strings{"B"}, nullptr).values);
+}
+
+// More values than the place they go can hold are never partly stored: the call is refused with
+// a description, and nothing is stored.
+TEST_F(PropertyStorageTest, ValuesThatCannotAllBeStoredAreRefused)
+{
+    Strings many;
+    for (int i = 0; i < 600; ++i) many.push_back("c" + std::to_string(i));
+    Variant strings;
+    brokertest::makeStringList({"1", "2"}, strings);
+    const struct {
+        const char* label;
+        Stored stored;
+        const char* description;
+    } rows[] = {
+        {"two values for one of a phase", {"enthalpy", "Vapor", Strings{"A", "B"}, "Mixture", {5, 6}},
+         "SetProp: 2 values are given for 'enthalpy', which takes one value for phase 'Vapor' "
+         "with calculation type 'Mixture'"},
+        {"an unknown name", {"someProperty", "Overall", std::nullopt, nullptr, {1, 2, 3}},
+         "SetProp: 3 values are given for 'someProperty', which takes one value for phase "
+         "'Overall' with calculation type ''"},
+        {"three values for two ids", {"flow", "Liquid", Strings{"C", "A"}, nullptr, {1, 2, 3}},
+         "SetProp: 3 values are given for 'flow', which takes one value for each of the 2 "
+         "components"},
+        {"600 values", {"fraction", "Liquid", many, nullptr, Values(600, 0.5)},
+         "SetProp: more than 512 values are given"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        material = newMaterial();
+        SetErrorInfo(0, nullptr);
+        EXPECT_EQ(E_INVALIDARG, setProp(row.stored));
+        ComPtr<IErrorInfo> info;
+        ASSERT_EQ(S_OK, GetErrorInfo(0, info.put()));
+        Bstr description;
+        info->GetDescription(description.put());
+        EXPECT_EQ(row.description, brokertest::narrow(description.get()));
+        EXPECT_EQ(E_FAIL, getProp(row.stored.property, row.stored.phase, row.stored.ids,
+                                  row.stored.calcType)
+                              .hr);
+    }
+    EXPECT_EQ(E_INVALIDARG,
+              setPropValue("fraction", "Liquid", Strings{"A", "B"}, nullptr, *strings.get()));
+    Variant fromOne;
+    SAFEARRAYBOUND bound = {2, 1};
+    fromOne->vt = VT_ARRAY | VT_R8;
+    fromOne->parray = SafeArrayCreate(VT_R8, 1, &bound);
+    EXPECT_EQ(E_INVALIDARG,
+              setPropValue("fraction", "Liquid", Strings{"A", "B"}, nullptr, *fromOne.get()));
+    EXPECT_EQ(E_FAIL, getProp("fraction", "Liquid", Strings{"A", "B"}, nullptr).hr);
+
+    // 512 values, the most a call takes, are all stored.
+    setComponents(many);
+    ASSERT_EQ(S_OK, setProp({"fraction", "Liquid", Strings(many.begin(), many.begin() + 512),
+                             nullptr, Values(512, 0.5)}));
+    EXPECT_EQ(Values{0.5}, getProp("fraction", "Liquid", Strings{"c511"}, nullptr).values);
 }
 
 // As a script host calls: through IDispatch, variables by reference, whole numbers as integers.

@@ -204,9 +204,20 @@ public:
         return S_OK;
     }
 
-    HRESULT STDMETHODCALLTYPE GetUniversalConstant(IDispatch*, VARIANT, VARIANT*) override
+    // Only the gas constant is known.
+    HRESULT STDMETHODCALLTYPE GetUniversalConstant(IDispatch* material, VARIANT props,
+                                                   VARIANT* result) override
     {
-        return kCapeNoImplementation;
+        recordCall("GetUniversalConstant", material, props, nullptr, nullptr);
+        Strings names;
+        if (!stringsOf(props, names)) return kCapeInvalidArgument;
+        std::vector<double> values;
+        for (const std::string& name : names) {
+            if (!sameText(name, "molarGasConstant")) return kCapeNoImplementation;
+            values.push_back(8.314472);
+        }
+        putDoubles(values, result);
+        return S_OK;
     }
 
     // Property-major over the material's own component list, as the material object expects.
@@ -325,9 +336,20 @@ public:
         return access.ok() ? S_OK : fail(kCapeComputation);
     }
 
-    HRESULT STDMETHODCALLTYPE PropCheck(IDispatch*, VARIANT, VARIANT*) override
+    // Whether each property is one the package calculates.
+    HRESULT STDMETHODCALLTYPE PropCheck(IDispatch* material, VARIANT props, VARIANT* result) override
     {
-        return kCapeNoImplementation;
+        recordCall("PropCheck", material, props, nullptr, nullptr);
+        Strings names;
+        if (!stringsOf(props, names)) return kCapeInvalidArgument;
+        SAFEARRAY* array = SafeArrayCreateVector(VT_BOOL, 0, static_cast<ULONG>(names.size()));
+        for (LONG i = 0; i < static_cast<LONG>(names.size()); ++i) {
+            VARIANT_BOOL known = sameText(names[i], "enthalpy") ? VARIANT_TRUE : VARIANT_FALSE;
+            SafeArrayPutElement(array, &i, &known);
+        }
+        result->vt = VT_ARRAY | VT_BOOL;
+        result->parray = array;
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE ValidityCheck(IDispatch*, VARIANT, VARIANT*) override
     {
@@ -459,15 +481,6 @@ public:
     HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
 };
 
-void writeClassesRootKey(const std::string& key, const std::string& value)
-{
-    HKEY h;
-    if (RegCreateKeyA(HKEY_CLASSES_ROOT, key.c_str(), &h) != ERROR_SUCCESS) return;
-    RegSetValueExA(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>(value.size() + 1));
-    RegCloseKey(h);
-}
-
 }  // namespace
 
 const void* heldData(const VARIANT& v)
@@ -524,14 +537,9 @@ void registerPackage()
     if (registered) return;
     registered = true;
     static Factory factory;
-    DWORD cookie = 0;
-    CoRegisterClassObject(CLSID_CallbackPackage, &factory, CLSCTX_INPROC_SERVER,
-                          REGCLS_MULTIPLEUSE, &cookie);
-    const std::string clsid = testenv::guidText(CLSID_CallbackPackage);
     std::string progId;
     for (const wchar_t* p = kProgId; *p; ++p) progId += static_cast<char>(*p);
-    writeClassesRootKey(progId + "\\CLSID", clsid);
-    writeClassesRootKey("CLSID\\" + clsid + "\\ProgID", progId);
+    testenv::registerClassInProcess(CLSID_CallbackPackage, progId.c_str(), &factory);
 }
 
 }  // namespace fakepackage
