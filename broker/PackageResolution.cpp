@@ -9,12 +9,30 @@ IGlobalInterfaceTable* g_pGlobalInterfaceTable = nullptr;
 
 namespace {
 
-HRESULT ensureGlobalInterfaceTable() noexcept
+// The process-wide table, created by the first resolution of any apartment. Brokers of several
+// apartments may get here at once: the first pointer published wins and the other is released.
+HRESULT globalInterfaceTable(IGlobalInterfaceTable*& table) noexcept
 {
-    if (g_pGlobalInterfaceTable) return S_OK;
-    return CoCreateInstance(CLSID_StdGlobalInterfaceTable, nullptr, CLSCTX_INPROC_SERVER,
-                            IID_IGlobalInterfaceTable,
-                            reinterpret_cast<void**>(&g_pGlobalInterfaceTable));
+    table = static_cast<IGlobalInterfaceTable*>(InterlockedCompareExchangePointer(
+        reinterpret_cast<void* volatile*>(&g_pGlobalInterfaceTable), nullptr, nullptr));
+    if (table) return S_OK;
+    ComPtr<IGlobalInterfaceTable> created;
+    const HRESULT hr = CoCreateInstance(CLSID_StdGlobalInterfaceTable, nullptr,
+                                        CLSCTX_INPROC_SERVER, IID_IGlobalInterfaceTable,
+                                        created.putVoid());
+    if (FAILED(hr)) return hr;
+    void* const earlier = InterlockedCompareExchangePointer(
+        reinterpret_cast<void* volatile*>(&g_pGlobalInterfaceTable), created.get(), nullptr);
+    table = earlier ? static_cast<IGlobalInterfaceTable*>(earlier) : created.detach();
+    return S_OK;
+}
+
+// The answers of COM for a package registered by an apartment that has ended since: the
+// registration is dead, not the package's configuration.
+bool isDisconnected(HRESULT hr) noexcept
+{
+    return hr == CO_E_OBJNOTCONNECTED || hr == RPC_E_DISCONNECTED ||
+           hr == RPC_E_SERVER_DIED_DNE || hr == RPC_E_SERVER_DIED;
 }
 
 }  // namespace
@@ -28,10 +46,35 @@ HRESULT CThermoBroker::resolvePropertyPackage(IDispatch** propertyPackage)
 {
     // Checked before anything is created: a NULL out argument would lose the package.
     if (!propertyPackage) return fail(E_INVALIDARG, "the output argument is NULL");
-    HRESULT hr = ensureGlobalInterfaceTable();
+    IGlobalInterfaceTable* table = nullptr;
+    HRESULT hr = globalInterfaceTable(table);
     if (FAILED(hr)) return fail(hr, "the Global Interface Table cannot be created");
+    hr = registerPackage(*table);
+    if (FAILED(hr)) return hr;
+    ComPtr<IDispatch> package;
+    hr = table->GetInterfaceFromGlobal(m_dwPackageCookie, IID_IDispatch, package.putVoid());
+    if (isDisconnected(hr)) {
+        // The apartment that resolved the package has ended and took the package with it: a
+        // host may well use the broker from another apartment afterwards. Resolved again once.
+        invalidatePackage();
+        hr = registerPackage(*table);
+        if (FAILED(hr)) return hr;
+        hr = table->GetInterfaceFromGlobal(m_dwPackageCookie, IID_IDispatch, package.putVoid());
+    }
+    if (FAILED(hr))
+        return fail(hr, "the property package cannot be taken from the Global Interface Table");
+    hr = package->QueryInterface(IID_ICapeThermoPropertyPackage,
+                                 reinterpret_cast<void**>(propertyPackage));
+    if (FAILED(hr))
+        return fail(hr, "the property package does not implement ICapeThermoPropertyPackage");
+    return hr;
+}
 
+HRESULT CThermoBroker::registerPackage(IGlobalInterfaceTable& table)
+{
     ComPtr<ICapeThermoSystem> thermoSystem;  // released on every exit
+    ComPtr<IDispatch> created;
+    HRESULT hr = S_OK;
     if (m_bStandAlone) {
         if (m_dwPackageCookie == 0) {
             Bstr progId = Bstr::fromAnsi(m_strPropertyPackage);
@@ -42,19 +85,19 @@ HRESULT CThermoBroker::resolvePropertyPackage(IDispatch** propertyPackage)
                 return fail(hr, "no property package is registered under the ProgID '" +
                                     m_strPropertyPackage + "'");
             hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                                  reinterpret_cast<void**>(&m_pPackageScratch));
+                                  created.putVoid());
             if (FAILED(hr))
                 return fail(hr, "the property package '" + m_strPropertyPackage +
                                     "' cannot be created");
         }
     } else {
         if (!m_pThermoSystem) {
-            ComPtr<IDispatch> created;
+            ComPtr<IDispatch> server;
             hr = CoCreateInstance(m_clsidPropertyServer, nullptr, CLSCTX_INPROC_SERVER,
-                                  IID_IDispatch, created.putVoid());
+                                  IID_IDispatch, server.putVoid());
             if (SUCCEEDED(hr))
-                hr = created->QueryInterface(IID_IDispatch,
-                                             reinterpret_cast<void**>(&m_pThermoSystem));
+                hr = server->QueryInterface(IID_IDispatch,
+                                            reinterpret_cast<void**>(&m_pThermoSystem));
             if (FAILED(hr)) return fail(hr, "the property server cannot be created");
         }
         // Asked on every call in this mode, also when a package is already registered.
@@ -64,7 +107,7 @@ HRESULT CThermoBroker::resolvePropertyPackage(IDispatch** propertyPackage)
             Bstr packageName = Bstr::fromAnsi(m_strPropertyPackage);
             if (!packageName.valid()) return E_OUTOFMEMORY;
             clearThreadErrorInfo();
-            hr = thermoSystem->ResolvePropertyPackage(packageName.get(), &m_pPackageScratch);
+            hr = thermoSystem->ResolvePropertyPackage(packageName.get(), created.put());
             if (FAILED(hr)) {
                 CString cause = "the property server did not resolve the property package '" +
                                 m_strPropertyPackage + "'";
@@ -74,29 +117,14 @@ HRESULT CThermoBroker::resolvePropertyPackage(IDispatch** propertyPackage)
             }
         }
     }
-
-    if (m_dwPackageCookie == 0) {
-        // The table now holds the package; the scratch reference goes.
-        ComPtr<IDispatch> created(m_pPackageScratch);
-        m_pPackageScratch = nullptr;
-        hr = g_pGlobalInterfaceTable->RegisterInterfaceInGlobal(created.get(), IID_IDispatch,
-                                                                &m_dwPackageCookie);
-        if (FAILED(hr)) {
-            m_dwPackageCookie = 0;
-            return fail(hr, "the property package cannot be kept in the Global Interface Table");
-        }
+    if (m_dwPackageCookie != 0) return S_OK;
+    // The table now holds the package; the reference of its creation goes on return.
+    hr = table.RegisterInterfaceInGlobal(created.get(), IID_IDispatch, &m_dwPackageCookie);
+    if (FAILED(hr)) {
+        m_dwPackageCookie = 0;
+        return fail(hr, "the property package cannot be kept in the Global Interface Table");
     }
-
-    hr = g_pGlobalInterfaceTable->GetInterfaceFromGlobal(
-        m_dwPackageCookie, IID_IDispatch, reinterpret_cast<void**>(&m_pPackageScratch));
-    if (FAILED(hr)) return fail(hr, "the property package cannot be taken from the Global Interface Table");
-    ComPtr<IDispatch> package(m_pPackageScratch);
-    m_pPackageScratch = nullptr;
-    hr = package->QueryInterface(IID_ICapeThermoPropertyPackage,
-                                 reinterpret_cast<void**>(propertyPackage));
-    if (FAILED(hr))
-        return fail(hr, "the property package does not implement ICapeThermoPropertyPackage");
-    return hr;
+    return S_OK;
 }
 
 void CThermoBroker::invalidatePackage() noexcept

@@ -105,6 +105,9 @@ private:
 
     // GetPropertyPackage's work; failures note their cause.
     HRESULT resolvePropertyPackage(IDispatch** propertyPackage);
+    // Creates the property server if needed and, when no package is registered, resolves the
+    // package and registers it in the table.
+    HRESULT registerPackage(IGlobalInterfaceTable& table);
     // The installation directory from the registry, cached once it is known.
     HRESULT GetInstallDir(CString& directory);
     // Forgets the resolved package: revokes its Global Interface Table cookie and releases the
@@ -132,7 +135,6 @@ private:
     CLSID m_clsidPropertyServer;
     BOOL m_bStandAlone = FALSE;
     IDispatch* m_pThermoSystem = nullptr;
-    IDispatch* m_pPackageScratch = nullptr;
     DWORD m_dwPackageCookie = 0;
     CString m_strInstallDir;
     FailureReport m_failures;
