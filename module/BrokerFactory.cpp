@@ -14,7 +14,7 @@ CBrokerFactory::~CBrokerFactory() { theApp.Unlock(); }
 
 HRESULT STDMETHODCALLTYPE CBrokerFactory::QueryInterface(REFIID iid, void** ppv)
 {
-    if (!ppv) return E_INVALIDARG;
+    if (!ppv) return E_POINTER;
     *ppv = nullptr;
     if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IClassFactory))
         return E_NOINTERFACE;
@@ -37,8 +37,9 @@ HRESULT STDMETHODCALLTYPE CBrokerFactory::CreateInstance(IUnknown* outer, REFIID
 {
     if (!ppv) return E_INVALIDARG;
     *ppv = nullptr;
-    // An outer object asking for IUnknown is ignored: the broker is never aggregated.
-    if (outer && !IsEqualIID(iid, IID_IUnknown)) return CLASS_E_NOAGGREGATION;
+    // The broker cannot be aggregated: its IUnknown never delegates, so accepting an outer
+    // object would give the aggregate two identities.
+    if (outer) return CLASS_E_NOAGGREGATION;
     return comBoundary([&]() -> HRESULT {
         std::unique_ptr<CThermoBroker, CThermoBroker::Destroyer> broker(
             new (std::nothrow) CThermoBroker());
@@ -56,6 +57,8 @@ HRESULT STDMETHODCALLTYPE CBrokerFactory::LockServer(BOOL) { return S_OK; }
 
 HRESULT createBrokerFactory(REFIID iid, void** ppv) noexcept
 {
+    // The code COM documents for DllGetClassObject, which the factory's QueryInterface does not use.
+    if (!ppv) return E_INVALIDARG;
     CBrokerFactory* factory = new (std::nothrow) CBrokerFactory();
     if (!factory) return E_OUTOFMEMORY;
     const HRESULT hr = factory->QueryInterface(iid, ppv);

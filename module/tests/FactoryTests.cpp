@@ -83,7 +83,7 @@ TEST_F(FactoryTest, QueryInterfaceServesUnknownAndClassFactoryOnly)
     void* marker = reinterpret_cast<void*>(0x1234);
     EXPECT_EQ(E_NOINTERFACE, f->QueryInterface(IID_IDispatch, &marker));
     EXPECT_EQ(nullptr, marker);
-    EXPECT_EQ(E_INVALIDARG, f->QueryInterface(IID_IUnknown, nullptr));
+    EXPECT_EQ(E_POINTER, f->QueryInterface(IID_IUnknown, nullptr));
 }
 
 TEST_F(FactoryTest, AddRefAndReleaseReturnTheNewCount)
@@ -120,7 +120,8 @@ TEST_F(FactoryTest, CreateInstanceAggregationAndInterfaceRules)
         {"plain IUnknown", nullptr, &IID_IUnknown, S_OK},
         {"plain IDispatch", nullptr, &IID_IDispatch, S_OK},
         {"plain ICapeIdentification", nullptr, &IID_ICapeIdentification, S_OK},
-        {"outer with IUnknown is ignored", &outer, &IID_IUnknown, S_OK},
+        // Accepting an outer object it never delegates to would give the aggregate two identities.
+        {"outer with IUnknown", &outer, &IID_IUnknown, CLASS_E_NOAGGREGATION},
         {"outer with another IID", &outer, &IID_ICapeIdentification, CLASS_E_NOAGGREGATION},
         {"unknown IID", nullptr, &kUnknownIid, E_NOINTERFACE},
     };
