@@ -5,6 +5,7 @@
 
 #include "Bstr.h"
 #include "BrokerLists.h"
+#include "BstrConversion.h"
 #include "HelperFns.h"
 #include "SafeArrayData.h"
 #include "Variant.h"
@@ -21,12 +22,6 @@ HRESULT copyListOut(CStringArray& list, VARIANT* out) noexcept
 }
 
 namespace {
-
-// A name setter: the member takes the converted text (empty for a NULL BSTR).
-HRESULT setText(BSTR text, CString& member)
-{
-    return CHelperFns::BSTRtoCString(text, member) != 0 ? S_OK : E_FAIL;
-}
 
 constexpr char kNotAList[] =
     "the ids are not VT_EMPTY or a one-dimensional array of texts (VT_BSTR or VT_VARIANT)";
@@ -99,13 +94,13 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::GetAuxiliaryIds(VARIANT* auxiliaryIds)
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetPackageName(BSTR name)
 {
-    return reported("SetPackageName", [&] { return textFailure(setText(name, m_strPackageName)); });
+    return reported("SetPackageName", [&] { return textFailure(replaceWithBstrText(name, m_strPackageName)); });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetPackageDescription(BSTR description)
 {
     return reported("SetPackageDescription", [&] {
-        return textFailure(setText(description, m_strPackageDescription));
+        return textFailure(replaceWithBstrText(description, m_strPackageDescription));
     });
 }
 

@@ -52,7 +52,7 @@ HRESULT CThermoBroker::LoadTypeInfo() noexcept
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::QueryInterface(REFIID iid, void** ppv)
 {
-    if (!ppv) return E_INVALIDARG;
+    if (!ppv) return E_POINTER;
     *ppv = nullptr;
     IUnknown* handedOut = nullptr;
     if (IsEqualIID(iid, IID_IUnknown))

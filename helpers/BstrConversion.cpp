@@ -1,6 +1,7 @@
 #include "BstrConversion.h"
 
 #include <new>
+#include <utility>
 
 #include "HelperFns.h"
 
@@ -37,4 +38,12 @@ int CHelperFns::BSTRtoCString(BSTR text, CString& result) noexcept
     } catch (const std::bad_alloc&) {
         return 0;
     }
+}
+
+HRESULT replaceWithBstrText(BSTR text, CString& target) noexcept
+{
+    CString converted;
+    if (CHelperFns::BSTRtoCString(text, converted) == 0) return E_FAIL;
+    target = std::move(converted);
+    return S_OK;
 }

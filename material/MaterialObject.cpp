@@ -4,8 +4,8 @@
 
 #include "BrokerApp.h"
 #include "Bstr.h"
+#include "BstrConversion.h"
 #include "CapeErrorCodes.h"
-#include "HelperFns.h"
 #include "RefCount.h"
 
 namespace {
@@ -14,11 +14,6 @@ constexpr WORD kTypeLibraryLcid = 9;
 constexpr wchar_t kCapeOpenTypeLibraryFile[] = L"CAPE-OPENv0-9-3.tlb";
 // Where a failure of ours happened, as ECapeUser's scope names it.
 constexpr char kFailureScope[] = "Orvex.Quorvix.MaterialObject";
-
-HRESULT setText(BSTR text, CString& member)
-{
-    return CHelperFns::BSTRtoCString(text, member) != 0 ? S_OK : E_FAIL;
-}
 
 constexpr char kUnconvertibleText[] =
     "the text is NULL or cannot be converted to the ANSI code page";
@@ -61,7 +56,7 @@ HRESULT CMaterialObject::LoadTypeInfo() noexcept
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::QueryInterface(REFIID iid, void** ppv)
 {
-    if (!ppv) return E_INVALIDARG;
+    if (!ppv) return E_POINTER;
     *ppv = nullptr;
     IUnknown* handedOut = nullptr;
     if (IsEqualIID(iid, IID_IUnknown))
@@ -201,7 +196,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::get_ComponentName(BSTR* name)
 HRESULT STDMETHODCALLTYPE CMaterialObject::put_ComponentName(BSTR name)
 {
     return identified("put_ComponentName", [&] {
-        const HRESULT hr = setText(name, m_strName);
+        const HRESULT hr = replaceWithBstrText(name, m_strName);
         return FAILED(hr) ? fail(hr, kUnconvertibleText) : hr;
     });
 }
@@ -217,7 +212,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::get_ComponentDescription(BSTR* desc)
 HRESULT STDMETHODCALLTYPE CMaterialObject::put_ComponentDescription(BSTR desc)
 {
     return identified("put_ComponentDescription", [&] {
-        const HRESULT hr = setText(desc, m_strDescription);
+        const HRESULT hr = replaceWithBstrText(desc, m_strDescription);
         return FAILED(hr) ? fail(hr, kUnconvertibleText) : hr;
     });
 }

@@ -102,7 +102,7 @@ TEST_F(BrokerTest, InterfaceMap)
         ASSERT_EQ(S_OK, table.queryInterface(IID_IUnknown, identity));
         EXPECT_EQ(broker.get(), identity.get());
     }
-    EXPECT_EQ(E_INVALIDARG, broker->QueryInterface(IID_IUnknown, nullptr));
+    EXPECT_EQ(E_POINTER, broker->QueryInterface(IID_IUnknown, nullptr)) << "as COM documents";
 }
 
 TEST_F(BrokerTest, DispatchAndThermoBrokerAreTheSamePointer)

@@ -62,12 +62,14 @@ TEST_F(PackageDefinitionTest, NameSettersAndIdentification)
     EXPECT_EQ("Steam cycle", narrow(name.get()));
     EXPECT_EQ("water only", narrow(description.get()));
 
-    // A NULL BSTR empties the member and reports the failed conversion.
+    // A NULL BSTR is refused and changes nothing.
     EXPECT_EQ(E_FAIL, broker->SetPackageName(nullptr));
     EXPECT_EQ(E_FAIL, broker->SetPackageDescription(nullptr));
-    Bstr after;
-    ASSERT_EQ(S_OK, broker->GetPackageName(after.put()));
-    EXPECT_EQ("", narrow(after.get()));
+    Bstr nameAfter, descriptionAfter;
+    ASSERT_EQ(S_OK, broker->GetPackageName(nameAfter.put()));
+    ASSERT_EQ(S_OK, broker->GetPackageDescription(descriptionAfter.put()));
+    EXPECT_EQ("Steam cycle", narrow(nameAfter.get()));
+    EXPECT_EQ("water only", narrow(descriptionAfter.get()));
 }
 
 TEST_F(PackageDefinitionTest, ComponentIdsAreTrimmedAndEmptyOnesDroppedPhasesKeptAsGiven)

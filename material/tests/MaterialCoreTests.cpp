@@ -46,7 +46,7 @@ TEST_F(MaterialTest, InterfaceMap)
     void* out = reinterpret_cast<void*>(0x1234);
     EXPECT_EQ(E_NOINTERFACE, material->QueryInterface(IID_IThermoBroker, &out));
     EXPECT_EQ(nullptr, out);
-    EXPECT_EQ(E_INVALIDARG, material->QueryInterface(IID_IUnknown, nullptr));
+    EXPECT_EQ(E_POINTER, material->QueryInterface(IID_IUnknown, nullptr)) << "as COM documents";
 }
 
 // Every material object holds its broker and a module lock; the last release gives both back.
@@ -89,9 +89,13 @@ TEST_F(MaterialTest, Identification)
     EXPECT_EQ("Feed", narrow(name.get()));
     EXPECT_EQ("to the column", narrow(description.get()));
 
+    // A NULL BSTR is refused and changes nothing.
     EXPECT_EQ(E_FAIL, id->put_ComponentName(nullptr));
+    EXPECT_EQ(E_FAIL, id->put_ComponentDescription(nullptr));
     ASSERT_EQ(S_OK, id->get_ComponentName(name.put()));
-    EXPECT_EQ("", narrow(name.get()));
+    ASSERT_EQ(S_OK, id->get_ComponentDescription(description.put()));
+    EXPECT_EQ("Feed", narrow(name.get()));
+    EXPECT_EQ("to the column", narrow(description.get()));
     EXPECT_EQ(S_OK, id->put_ComponentName(bstr("").get()));
     EXPECT_EQ(E_INVALIDARG, id->get_ComponentName(nullptr));
 }
