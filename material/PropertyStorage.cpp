@@ -3,17 +3,39 @@
 // is refused and nothing is stored.
 #include "MaterialObject.h"
 
+#include "ElementStorage.h"
 #include "HelperFns.h"
 #include "ListArguments.h"
 #include "PropertyRequest.h"
+#include "SafeArrayData.h"
 #include "Variant.h"
 
 namespace {
 
+// Text is never read as a number: its conversion follows the user's locale, so "1.5" would store
+// different values on different machines.
+bool isText(const VARIANT& value) noexcept
+{
+    const VARIANT* v = &value;
+    if (v->vt == (VT_VARIANT | VT_BYREF) && v->pvarVal) v = v->pvarVal;
+    return !(v->vt & VT_ARRAY) && (v->vt & VT_TYPEMASK) == VT_BSTR;
+}
+
+// Whether an array of VARIANTs holds a text among its first `count` elements.
+bool holdsText(SAFEARRAY* array, long long count) noexcept
+{
+    if (!storesElementsAs(array, VT_VARIANT)) return false;
+    const SafeArrayData<VARIANT> data(array);
+    if (FAILED(data.result())) return false;
+    for (long long i = 0; i < count; ++i)
+        if (isText(data.data()[i])) return true;
+    return false;
+}
+
 // Up to kMaxListValues doubles of an array, or one value. Decided on the dereferenced value, as
 // script hosts pass their variables by reference, and their whole numbers as integers: a single
-// value of any type that converts to a double is taken. VT_EMPTY and an empty array give no
-// value. `refusal` says why anything else is refused.
+// value of any type that converts to a double is taken, text excepted. VT_EMPTY and an empty
+// array give no value. `refusal` says why anything else is refused.
 HRESULT takeValues(const VARIANT& argument, double* values, int& count, const char*& refusal)
 {
     count = 0;
@@ -43,6 +65,10 @@ HRESULT takeValues(const VARIANT& argument, double* values, int& count, const ch
             refusal = "more than 512 values are given";
             return E_INVALIDARG;
         }
+        if (holdsText(array, given)) {
+            refusal = "the values hold text, which is not read as a number";
+            return E_INVALIDARG;
+        }
         count = CHelperFns::SafeArray2DoubleArray(array, values, kMaxListValues);
         if (count < given) {
             count = 0;
@@ -52,6 +78,10 @@ HRESULT takeValues(const VARIANT& argument, double* values, int& count, const ch
         return S_OK;
     }
     if (value->vt == VT_EMPTY) return S_OK;
+    if (isText(*value)) {
+        refusal = "the value is text, which is not read as a number";
+        return E_INVALIDARG;
+    }
     Variant number;
     if (FAILED(VariantChangeType(number.get(), const_cast<VARIANT*>(value), 0, VT_R8))) {
         refusal = "the value is neither a number nor an array of numbers";

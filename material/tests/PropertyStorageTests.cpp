@@ -119,11 +119,13 @@ TEST_F(PropertyStorageTest, ValuesAreMatchedToComponentsByPosition)
     }
 }
 
-// Script hosts pass their variables by reference and whole numbers as integers.
+// Script hosts pass their variables by reference and whole numbers as integers. Text is refused
+// even when it reads as a number: its conversion would follow the user's locale.
 TEST_F(PropertyStorageTest, ValueForms)
 {
     Variant array, variantArray, number, integer, shortInteger, single, text, null, empty,
-        strings, referenceToArray, referenceToInteger, referenceToEmpty;
+        strings, referenceToArray, referenceToInteger, referenceToEmpty, numericText,
+        referenceToNumericText, variantsWithText;
     makeDoubles({4.5, 6}, array);
     makeVariantList({r8(4.5), r8(6)}, variantArray);
     *number.get() = r8(4.5);
@@ -135,6 +137,11 @@ TEST_F(PropertyStorageTest, ValueForms)
     single->fltVal = 0.5f;
     text->vt = VT_BSTR;
     text->bstrVal = brokertest::bstr("many").detach();
+    numericText->vt = VT_BSTR;
+    numericText->bstrVal = brokertest::bstr("1.5").detach();
+    referenceToNumericText->vt = VT_BYREF | VT_VARIANT;
+    referenceToNumericText->pvarVal = numericText.get();
+    makeVariantList({r8(4.5), textArgument("6")}, variantsWithText);
     null->vt = VT_NULL;
     brokertest::makeStringList({"1", "2"}, strings);
     referenceToArray->vt = VT_BYREF | VT_VARIANT;
@@ -167,6 +174,9 @@ TEST_F(PropertyStorageTest, ValueForms)
         {"VT_EMPTY by reference", *referenceToEmpty.get(), S_OK, {9, 9}},
         {"an array of strings", *strings.get(), E_INVALIDARG, {9, 9}},
         {"text", *text.get(), E_INVALIDARG, {9, 9}},
+        {"text that reads as a number", *numericText.get(), E_INVALIDARG, {9, 9}},
+        {"numeric text by reference", *referenceToNumericText.get(), E_INVALIDARG, {9, 9}},
+        {"VARIANTs holding a numeric text", *variantsWithText.get(), E_INVALIDARG, {9, 9}},
         {"VT_NULL", *null.get(), E_INVALIDARG, {9, 9}},
     };
     for (const auto& row : rows) {
