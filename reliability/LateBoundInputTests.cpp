@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include "AllocationSpy.h"
 #include "BadValues.h"
@@ -99,125 +100,152 @@ HRESULT invoke(IDispatch& dispatch, const Member& member, std::vector<VARIANT> a
     return hr;
 }
 
-// One bad call of IUnknown or IDispatch on an interface. Where oleaut32's dispatcher itself refuses
-// the arguments it does not free those it had already converted (a FIXME in Wine's typelib.c):
-// such rows are not counted.
+// One bad call of IUnknown or IDispatch on an interface, and what each of its calls answers (no
+// answer where it is not ours to give). Where oleaut32's dispatcher itself refuses the arguments
+// it does not free those it had already converted (a FIXME in Wine's typelib.c): such rows are
+// not counted.
+using Answer = std::optional<HRESULT>;
 struct BadCall {
     const char* label;
     bool counted;
-    std::function<void(IDispatch&, const std::vector<Member>&)> call;
+    Answer expected;
+    std::function<void(IDispatch&, const std::vector<Member>&, Answer expected)> call;
 };
 
+// Every member answers the bad call `invokeMember` makes of it with `expected`.
+template <class Call>
+void eachMember(const std::vector<Member>& members, HRESULT expected, Call invokeMember)
+{
+    for (const Member& m : members)
+        EXPECT_EQ(expected, invokeMember(m)) << m.name;
+}
+
 const BadCall kBadCalls[] = {
-    {"QueryInterface with a NULL out pointer", true,
-     [](IDispatch& d, const auto&) { d.QueryInterface(IID_IDispatch, nullptr); }},
-    {"QueryInterface for IID_NULL", true,
-     [](IDispatch& d, const auto&) {
+    {"QueryInterface with a NULL out pointer", true, E_POINTER,
+     [](IDispatch& d, const auto&, Answer expected) {
+         EXPECT_EQ(*expected, d.QueryInterface(IID_IDispatch, nullptr));
+     }},
+    {"QueryInterface for IID_NULL", true, E_NOINTERFACE,
+     [](IDispatch& d, const auto&, Answer expected) {
          void* out = &d;
-         EXPECT_EQ(E_NOINTERFACE, d.QueryInterface(IID_NULL, &out));
+         EXPECT_EQ(*expected, d.QueryInterface(IID_NULL, &out));
          EXPECT_EQ(nullptr, out);
      }},
-    {"InterfaceSupportsErrorInfo of IID_NULL", true,
-     [](IDispatch& d, const auto&) {
+    {"InterfaceSupportsErrorInfo of IID_NULL", true, S_FALSE,
+     [](IDispatch& d, const auto&, Answer expected) {
          ComPtr<ISupportErrorInfo> support;
-         if (SUCCEEDED(d.QueryInterface(IID_ISupportErrorInfo, support.putVoid()))) {
-             EXPECT_EQ(S_FALSE, support->InterfaceSupportsErrorInfo(IID_NULL));
-         }
+         ASSERT_EQ(S_OK, d.QueryInterface(IID_ISupportErrorInfo, support.putVoid()));
+         EXPECT_EQ(*expected, support->InterfaceSupportsErrorInfo(IID_NULL));
      }},
-    {"GetTypeInfoCount with a NULL out pointer", true,
-     [](IDispatch& d, const auto&) { d.GetTypeInfoCount(nullptr); }},
-    {"GetTypeInfo of index 1", true,
-     [](IDispatch& d, const auto&) {
+    {"GetTypeInfoCount with a NULL out pointer", true, E_INVALIDARG,
+     [](IDispatch& d, const auto&, Answer expected) {
+         EXPECT_EQ(*expected, d.GetTypeInfoCount(nullptr));
+     }},
+    {"GetTypeInfo of index 1", true, DISP_E_BADINDEX,
+     [](IDispatch& d, const auto&, Answer expected) {
          ITypeInfo* info = nullptr;
-         EXPECT_TRUE(FAILED(d.GetTypeInfo(1, 0, &info)));
+         EXPECT_EQ(*expected, d.GetTypeInfo(1, 0, &info));
          EXPECT_EQ(nullptr, info);
      }},
-    {"GetTypeInfo with a NULL out pointer", true,
-     [](IDispatch& d, const auto&) { d.GetTypeInfo(0, 0, nullptr); }},
-    {"GetIDsOfNames with NULL names", true,
-     [](IDispatch& d, const auto&) {
-         DISPID id = 0;
-         d.GetIDsOfNames(IID_NULL, nullptr, 1, 0, &id);
+    {"GetTypeInfo with a NULL out pointer", true, E_INVALIDARG,
+     [](IDispatch& d, const auto&, Answer expected) {
+         EXPECT_EQ(*expected, d.GetTypeInfo(0, 0, nullptr));
      }},
-    {"GetIDsOfNames with a NULL name", true,
-     [](IDispatch& d, const auto&) {
+    {"GetIDsOfNames with NULL names", true, E_INVALIDARG,
+     [](IDispatch& d, const auto&, Answer expected) {
+         DISPID id = 0;
+         EXPECT_EQ(*expected, d.GetIDsOfNames(IID_NULL, nullptr, 1, 0, &id));
+     }},
+    {"GetIDsOfNames with a NULL name", true, DISP_E_UNKNOWNNAME,
+     [](IDispatch& d, const auto&, Answer expected) {
          LPOLESTR names[] = {nullptr};
          DISPID id = 0;
-         d.GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+         EXPECT_EQ(*expected, d.GetIDsOfNames(IID_NULL, names, 1, 0, &id));
      }},
-    {"GetIDsOfNames with NULL ids", true,
-     [](IDispatch& d, const auto&) {
+    {"GetIDsOfNames with NULL ids", true, E_INVALIDARG,
+     [](IDispatch& d, const auto&, Answer expected) {
          LPOLESTR names[] = {const_cast<LPOLESTR>(L"GetProp")};
-         d.GetIDsOfNames(IID_NULL, names, 1, 0, nullptr);
+         EXPECT_EQ(*expected, d.GetIDsOfNames(IID_NULL, names, 1, 0, nullptr));
      }},
-    {"GetIDsOfNames of no name", true,
-     [](IDispatch& d, const auto&) {
+    {"GetIDsOfNames of no name", true, E_INVALIDARG,
+     [](IDispatch& d, const auto&, Answer expected) {
          DISPID id = 0;
-         d.GetIDsOfNames(IID_NULL, nullptr, 0, 0, &id);
+         EXPECT_EQ(*expected, d.GetIDsOfNames(IID_NULL, nullptr, 0, 0, &id));
      }},
-    {"GetIDsOfNames of each bad text", true,
-     [](IDispatch& d, const auto&) {
+    {"GetIDsOfNames of each bad text", true, DISP_E_UNKNOWNNAME,
+     [](IDispatch& d, const auto&, Answer expected) {
          for (const badvalues::BadText& text : badvalues::texts()) {
              LPOLESTR names[] = {text.text};
              DISPID id = 0;
-             EXPECT_TRUE(FAILED(d.GetIDsOfNames(IID_NULL, names, 1, 0, &id))) << text.label;
+             EXPECT_EQ(*expected, d.GetIDsOfNames(IID_NULL, names, 1, 0, &id)) << text.label;
          }
      }},
-    {"Invoke of an unknown DISPID", true,
-     [](IDispatch& d, const auto&) {
+    {"Invoke of an unknown DISPID", true, DISP_E_MEMBERNOTFOUND,
+     [](IDispatch& d, const auto&, Answer expected) {
          DISPPARAMS none = {};
-         EXPECT_TRUE(FAILED(d.Invoke(0x7777, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr,
-                                     nullptr, nullptr)));
+         EXPECT_EQ(*expected, d.Invoke(0x7777, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr,
+                                      nullptr, nullptr));
      }},
-    {"Invoke of every member with NULL DISPPARAMS", true,
-     [](IDispatch& d, const std::vector<Member>& members) {
-         for (const Member& m : members)
-             EXPECT_EQ(E_INVALIDARG, d.Invoke(m.id, IID_NULL, 0, m.flags, nullptr, nullptr,
-                                              nullptr, nullptr));
+    {"Invoke of every member with NULL DISPPARAMS", true, E_INVALIDARG,
+     [](IDispatch& d, const std::vector<Member>& members, Answer expected) {
+         eachMember(members, *expected, [&](const Member& m) {
+             return d.Invoke(m.id, IID_NULL, 0, m.flags, nullptr, nullptr, nullptr, nullptr);
+         });
      }},
-    {"Invoke of every member with two arguments and no argument array", true,
-     [](IDispatch& d, const std::vector<Member>& members) {
-         for (const Member& m : members) {
+    {"Invoke of every member with two arguments and no argument array", true, E_INVALIDARG,
+     [](IDispatch& d, const std::vector<Member>& members, Answer expected) {
+         eachMember(members, *expected, [&](const Member& m) {
              DISPPARAMS params = {nullptr, nullptr, 2, 0};
-             EXPECT_EQ(E_INVALIDARG,
-                       d.Invoke(m.id, IID_NULL, 0, m.flags, &params, nullptr, nullptr, nullptr));
-         }
+             return d.Invoke(m.id, IID_NULL, 0, m.flags, &params, nullptr, nullptr, nullptr);
+         });
      }},
-    {"Invoke of every member with a named argument and no names", true,
-     [](IDispatch& d, const std::vector<Member>& members) {
+    {"Invoke of every member with a named argument and no names", true, E_INVALIDARG,
+     [](IDispatch& d, const std::vector<Member>& members, Answer expected) {
          VARIANT argument = {};
-         for (const Member& m : members) {
+         eachMember(members, *expected, [&](const Member& m) {
              DISPPARAMS params = {&argument, nullptr, 1, 1};
-             EXPECT_EQ(E_INVALIDARG,
-                       d.Invoke(m.id, IID_NULL, 0, m.flags, &params, nullptr, nullptr, nullptr));
-         }
+             return d.Invoke(m.id, IID_NULL, 0, m.flags, &params, nullptr, nullptr, nullptr);
+         });
      }},
-    {"Invoke of every member with more named arguments than arguments", true,
-     [](IDispatch& d, const std::vector<Member>& members) {
+    {"Invoke of every member with more named arguments than arguments", true, E_INVALIDARG,
+     [](IDispatch& d, const std::vector<Member>& members, Answer expected) {
          VARIANT argument = {};
          DISPID names[] = {0, 1, 2};
-         for (const Member& m : members) {
+         eachMember(members, *expected, [&](const Member& m) {
              DISPPARAMS params = {&argument, names, 1, 3};
-             EXPECT_EQ(E_INVALIDARG,
-                       d.Invoke(m.id, IID_NULL, 0, m.flags, &params, nullptr, nullptr, nullptr));
+             return d.Invoke(m.id, IID_NULL, 0, m.flags, &params, nullptr, nullptr, nullptr);
+         });
+     }},
+    // A member without arguments gets a good call here: only the others are compared. A property
+    // put is told that its value is missing.
+    {"Invoke of every member with no arguments, no result and no exception information", true,
+     DISP_E_BADPARAMCOUNT,
+     [](IDispatch& d, const std::vector<Member>& members, Answer expected) {
+         DISPPARAMS none = {};
+         for (const Member& m : members) {
+             const HRESULT hr = d.Invoke(m.id, IID_NULL, 0, m.flags, &none, nullptr, nullptr,
+                                         nullptr);
+             if (!m.arguments.empty()) {
+                 const bool put = m.flags == DISPATCH_PROPERTYPUT;
+                 EXPECT_EQ(put ? DISP_E_PARAMNOTFOUND : *expected, hr) << m.name;
+             }
          }
      }},
-    {"Invoke of every member with no arguments, no result and no exception information", true,
-     [](IDispatch& d, const std::vector<Member>& members) {
-         DISPPARAMS none = {};
-         for (const Member& m : members)
-             d.Invoke(m.id, IID_NULL, 0, m.flags, &none, nullptr, nullptr, nullptr);
-     }},
-    {"Invoke of every member with eight arguments", false,
-     [](IDispatch& d, const std::vector<Member>& members) {
+    // oleaut32 under Wine does not count the arguments: it calls the member with the first ones,
+    // so the answer is the member's own.
+    {"Invoke of every member with eight arguments", false, std::nullopt,
+     [](IDispatch& d, const std::vector<Member>& members, Answer) {
          for (const Member& m : members) invoke(d, m, std::vector<VARIANT>(8, VARIANT{}));
      }},
+    // A member without arguments invoked as a property put has no value to put.
     {"Invoke of every member the other way (a method as a property put, a property as a method)",
-     true,
-     [](IDispatch& d, const std::vector<Member>& members) {
+     true, DISP_E_MEMBERNOTFOUND,
+     [](IDispatch& d, const std::vector<Member>& members, Answer expected) {
          for (Member m : members) {
              m.flags = m.flags == DISPATCH_METHOD ? DISPATCH_PROPERTYPUT : DISPATCH_METHOD;
-             invoke(d, m, std::vector<VARIANT>(m.arguments.size(), VARIANT{}));
+             const HRESULT hr = invoke(d, m, std::vector<VARIANT>(m.arguments.size(), VARIANT{}));
+             const bool emptyPut = m.flags == DISPATCH_PROPERTYPUT && m.arguments.empty();
+             EXPECT_EQ(emptyPut ? E_INVALIDARG : *expected, hr) << m.name;
          }
      }},
 };
@@ -326,7 +354,7 @@ TEST_F(LateBoundInputTest, UnknownAndDispatchMethods)
                         const std::string& name) {
         for (const BadCall& bad : kBadCalls)
             checkedCall(name + ", " + bad.label, bad.counted,
-                        [&] { bad.call(dispatch, members); });
+                        [&] { bad.call(dispatch, members, bad.expected); });
     });
 }
 
