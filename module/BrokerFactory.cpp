@@ -57,7 +57,7 @@ HRESULT STDMETHODCALLTYPE CBrokerFactory::LockServer(BOOL) { return S_OK; }
 
 HRESULT createBrokerFactory(REFIID iid, void** ppv) noexcept
 {
-    // The code COM documents for DllGetClassObject, which the factory's QueryInterface does not use.
+    // The code COM documents for DllGetClassObject; the factory's QueryInterface answers E_POINTER.
     if (!ppv) return E_INVALIDARG;
     CBrokerFactory* factory = new (std::nothrow) CBrokerFactory();
     if (!factory) return E_OUTOFMEMORY;
