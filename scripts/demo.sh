@@ -5,6 +5,7 @@
 # Usage: demo.sh BUILD_DIR
 set -eu
 build=$(realpath "$1")
+wine=$(dirname "$(realpath "$0")")/wine.sh
 dist=$build/dist
 install_dir='C:\Program Files\Orvex\Thermo Broker'
 installed="$WINEPREFIX/drive_c/Program Files/Orvex/Thermo Broker"
@@ -21,12 +22,12 @@ up_to_date() {
 if up_to_date; then
   echo "Using the installation in $install_dir (up to date)."
 else
-  wine "$dist/thermo-setup.exe" install --dir "$install_dir"
+  "$wine" "$dist/thermo-setup.exe" install --dir "$install_dir"
 fi
 
 cli() {
   printf '\n$ thermo-cli %s\n' "$*"
-  wine "$install_dir\\thermo-cli.exe" "$@"
+  "$wine" "$install_dir\\thermo-cli.exe" "$@"
 }
 
 mkdir -p "$out"

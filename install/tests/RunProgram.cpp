@@ -163,7 +163,12 @@ std::wstring systemDirectory()
 ProgramRun runDistProgram(const std::wstring& program, const std::vector<std::wstring>& args,
                           const std::wstring& directory)
 {
-    const std::wstring path = testenv::windowsPath(DIST_DIR) + L"\\" + program;
+    return runProgram(testenv::windowsPath(DIST_DIR) + L"\\" + program, args, directory);
+}
+
+ProgramRun runProgram(const std::wstring& path, const std::vector<std::wstring>& args,
+                      const std::wstring& directory)
+{
     std::wstring commandLine = quoted(path);
     for (const std::wstring& arg : args) commandLine += L" " + quoted(arg);
     TempFile out, err;
@@ -175,8 +180,10 @@ ProgramRun runDistProgram(const std::wstring& program, const std::vector<std::ws
     startup.hStdError = err.handle();
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        directory.empty() ? nullptr : directory.c_str(), &startup, &process))
-        return {~0u, "", "CreateProcess failed for " + narrow(path)};
+                        directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
+        const DWORD error = GetLastError();
+        return {~0u, "", "CreateProcess failed for " + narrow(path) + " (error " + std::to_string(error) + ")"};
+    }
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD exitCode = ~0u;
     GetExitCodeProcess(process.hProcess, &exitCode);

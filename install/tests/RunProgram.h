@@ -16,8 +16,11 @@ struct ProgramRun {
     std::string err;  // stderr, likewise
 };
 
-// Runs a program from dist/ (e.g. L"thermo-cli.exe") with the arguments, in `directory` (or the
-// current one), and waits for it.
+// Runs the program at `path` with the arguments, in `directory` (or the current one), and waits
+// for it. A program that cannot be started has exit code ~0u and the reason in `err`.
+ProgramRun runProgram(const std::wstring& path, const std::vector<std::wstring>& args,
+                      const std::wstring& directory = L"");
+// The same for a program from dist/ (e.g. L"thermo-cli.exe").
 ProgramRun runDistProgram(const std::wstring& program, const std::vector<std::wstring>& args,
                           const std::wstring& directory = L"");
 
