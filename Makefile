@@ -32,7 +32,8 @@ all: x64 i686
 deps:
 	@bash scripts/install-deps.sh
 
-# The x64 tree knows the i686 one: its tests compare the numbers of both builds.
+# The x64 tree knows the i686 one: its dist/ carries the 32-bit build and its tests compare the
+# numbers of both builds.
 $(X64)/build.ninja: | deps
 	cmake -S . -B $(X64) $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-x86_64-w64-mingw32.cmake \
 	  -DX86_BUILD_DIR=$(I686)
@@ -43,7 +44,8 @@ $(I686)/build.ninja: | deps
 $(NATIVE)/build.ninja: | deps
 	cmake -S . -B $(NATIVE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 
-x64: $(X64)/build.ninja
+# The x64 dist/ carries the i686 build (dist/x86): i686 is built first.
+x64: $(X64)/build.ninja | i686
 	cmake --build $(X64)
 	@scripts/check-dll.sh x86_64-w64-mingw32-objdump $(X64)/module/ThermoBroker.dll module/ThermoBroker.def
 	@scripts/check-dll.sh x86_64-w64-mingw32-objdump $(X64)/thermosystem/ReferenceThermoSystem.dll thermosystem/ReferenceThermoSystem.def
@@ -95,7 +97,8 @@ test-i686: i686 test-prefix-i686
 	else $(NO_32BIT); fi
 
 # Builds only what a user receives (dist/: installer, thermo-cli, DLLs, type libraries).
-demo: $(X64)/build.ninja prefix
+demo: $(X64)/build.ninja $(I686)/build.ninja prefix
+	@cmake --build $(I686) --target dist
 	@cmake --build $(X64) --target dist
 	@$(WINE_ENV) scripts/demo.sh $(X64)
 	@$(WINE_ENV) wineserver -k 2>/dev/null || true

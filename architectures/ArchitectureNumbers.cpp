@@ -1,7 +1,8 @@
 // arch-numbers: what one build of the DLLs computes for three calculations a host makes through
 // the broker's material object and the reference package (a TP flash, a bubble point and a PH
 // flash of benzene and toluene), each double printed with its exact bits, so that the x86 and
-// x64 builds can be compared value by value. It registers its own build's two DLLs first.
+// x64 builds can be compared value by value. It registers its own build's DLLs and type
+// libraries first.
 // Output: one line per value, "name bits decimal"; exit code 0, or 1 with the reason on stderr.
 #include <windows.h>
 
@@ -12,6 +13,7 @@
 
 #include "BrokerSession.h"
 #include "ComApartment.h"
+#include "ComTestEnv.h"
 #include "FlashRun.h"
 #include "HostFailure.h"
 #include "ServerModule.h"
@@ -51,6 +53,10 @@ int main()
             std::fprintf(stderr, "DllRegisterServer of %s failed with 0x%08lX\n", dll, static_cast<unsigned long>(hr));
             return 1;
         }
+    }
+    if (const HRESULT hr = testenv::registerBothTypeLibraries(); FAILED(hr)) {
+        std::fprintf(stderr, "Registering the type libraries failed with 0x%08lX\n", static_cast<unsigned long>(hr));
+        return 1;
     }
     try {
         BrokerSession broker;

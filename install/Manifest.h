@@ -16,6 +16,16 @@ enum class EntryKind {
     Value,      // HKLM value written by the installation; what it held before, if anything
 };
 
+// The registry view of a key or value: the installing process's own, or the 32-bit view, which
+// a 64-bit installer names explicitly for the 32-bit servers (written "HKLM32").
+enum class RegistryView { Native, Wow32 };
+
+// The access flag that opens keys in the view.
+inline REGSAM viewAccess(RegistryView view)
+{
+    return view == RegistryView::Wow32 ? KEY_WOW64_32KEY : 0;
+}
+
 struct ManifestEntry {
     EntryKind kind;
     std::wstring path;  // directory or file path, or the subkey below HKLM
@@ -23,6 +33,7 @@ struct ManifestEntry {
     bool hadValue = false;
     DWORD oldType = REG_NONE;
     std::vector<BYTE> oldData;
+    RegistryView view = RegistryView::Native;  // keys and values
 };
 
 // One line (without its newline), and back; parseEntry returns false for a malformed line.
