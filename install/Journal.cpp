@@ -146,6 +146,23 @@ void Journal::setValue(const std::wstring& subkey, const std::wstring& name, DWO
 
 namespace {
 
+// A program that has just exited can still hold its files for a moment: the system releases a
+// process's mapped DLLs after its handle is signalled, and on a loaded machine noticeably later
+// (uninstalling right after a host ran then failed now and then). Deleting a file that is in
+// use is retried for a few seconds before it counts as failed.
+bool deleteFile(const std::wstring& path)
+{
+    constexpr int kRetries = 50;
+    constexpr DWORD kPauseMs = 100;
+    for (int retry = 0;; ++retry) {
+        if (DeleteFileW(path.c_str())) return true;
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || retry == kRetries) return false;
+        Sleep(kPauseMs);
+    }
+}
+
 bool undoEntry(const ManifestEntry& entry, bool& kept)
 {
     kept = false;
@@ -157,11 +174,8 @@ bool undoEntry(const ManifestEntry& entry, bool& kept)
         kept = error == ERROR_DIR_NOT_EMPTY;
         return kept;
     }
-    case EntryKind::File: {
-        if (DeleteFileW(entry.path.c_str())) return true;
-        const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    }
+    case EntryKind::File:
+        return deleteFile(entry.path);
     case EntryKind::Key: {
         RegKey key;
         const LONG rc =

@@ -271,6 +271,8 @@ TEST_F(InstallTest, RefusesAndChangesNothing)
         {"uninstall without a record", [](const std::wstring& dir) { CreateDirectoryW(dir.c_str(), nullptr); },
          {L"uninstall", L"--dir", L""}, 1, "No installation record"},
     };
+    // The cases arrange files only: one registry snapshot serves them all (each takes seconds).
+    const RegistrySnapshot registryBefore = snapshotRegistry(L"Software");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ScratchDirectory scratch(L"thermo-setup-refusal");
@@ -279,7 +281,6 @@ TEST_F(InstallTest, RefusesAndChangesNothing)
         std::vector<std::wstring> args = c.args;
         for (std::wstring& arg : args)
             if (arg.empty()) arg = dir;
-        const RegistrySnapshot registryBefore = snapshotRegistry(L"Software");
         const auto filesBefore = snapshotFiles(scratch.path());
 
         const ProgramRun run = runDistProgram(L"thermo-setup.exe", args);
