@@ -130,12 +130,12 @@ void copyPayload(Journal& journal, const std::wstring& payloadDirectory, const s
 // the captured keys are copied over them.
 void registerTypeLibraries(Journal& journal, const std::wstring& directory, RegistryView view)
 {
-    std::vector<std::wstring> otherView;
+    std::vector<ViewKey> otherView;
     for (const PayloadFile& file : kPayload)
         if (file.kind == PayloadKind::TypeLibrary)
-            for (const std::wstring& key : otherViewKeysOf(joinPath(directory, file.name))) otherView.push_back(key);
+            for (const ViewKey& key : otherViewKeysOf(joinPath(directory, file.name))) otherView.push_back(key);
     std::vector<RegistryTree> before;
-    for (const std::wstring& key : otherView) before.push_back(readRegistryTree(key));
+    for (const ViewKey& key : otherView) before.push_back(readRegistryTree(key));
     captureClassRegistrations(
         journal,
         [&] {

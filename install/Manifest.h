@@ -16,14 +16,15 @@ enum class EntryKind {
     Value,      // HKLM value written by the installation; what it held before, if anything
 };
 
-// The registry view of a key or value: the installing process's own, or the 32-bit view, which
-// a 64-bit installer names explicitly for the 32-bit servers (written "HKLM32").
-enum class RegistryView { Native, Wow32 };
+// The registry view of a key or value: the installing process's own, or one named explicitly:
+// the 32-bit view, where a 64-bit installer registers the 32-bit servers ("HKLM32"), or the
+// 64-bit view, which type library registration in a 32-bit process also writes ("HKLM64").
+enum class RegistryView { Native, Wow32, Wow64 };
 
 // The access flag that opens keys in the view.
 inline REGSAM viewAccess(RegistryView view)
 {
-    return view == RegistryView::Wow32 ? KEY_WOW64_32KEY : 0;
+    return view == RegistryView::Wow32 ? KEY_WOW64_32KEY : view == RegistryView::Wow64 ? KEY_WOW64_64KEY : 0;
 }
 
 struct ManifestEntry {

@@ -38,7 +38,8 @@ private:
     std::wstring m_path;
 };
 
-// Every key and value below HKLM\subkey, as "key path" and "key path|value name = type:hex".
+// Every key and value below HKLM\subkey, as "key path" and "key path|value name = type:hex", in
+// both registry views.
 using RegistrySnapshot = std::map<std::wstring, std::wstring>;
 RegistrySnapshot snapshotRegistry(const std::wstring& subkey);
 // Every file and directory below `directory` (relative paths, with sizes for files).
