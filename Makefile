@@ -1,5 +1,5 @@
 # make demo: set up everything on a fresh Debian 12 machine and show the broker answering.
-# make test: every test (native sanitizer run, Windows tests under Wine, both architectures built).
+# make test: every test (native sanitizer run, Windows tests under Wine on x64 and i686).
 BUILD      := $(CURDIR)/build
 X64        := $(BUILD)/x64
 I686       := $(BUILD)/i686
@@ -9,28 +9,43 @@ FUZZ_SECONDS ?= 600
 # The demo's installation lives in its own prefix: the tests register, unregister and change
 # registry values freely in theirs.
 PREFIX     := $(BUILD)/wineprefix
+# Each architecture's tests have a prefix of their own (both are 64-bit Windows with 32-bit
+# support): their registrations meet in the keys that the two registry views share.
 TEST_PREFIX := $(BUILD)/wineprefix-tests
+TEST_PREFIX_I686 := $(BUILD)/wineprefix-tests-i686
 WINE_ENV   := WINEPREFIX=$(PREFIX) WINEDEBUG=-all
 TEST_ENV   := WINEPREFIX=$(TEST_PREFIX) WINEDEBUG=-all
+TEST_ENV_I686 := WINEPREFIX=$(TEST_PREFIX_I686) WINEDEBUG=-all
+# 32-bit programs run only where the kernel runs them (scripts/runs-32bit.sh); elsewhere the i686
+# tree is built with its tests and they are reported as not run. REQUIRE_I686=1 makes that an error.
+REQUIRE_I686 ?= 0
+RUNS_32BIT  = scripts/runs-32bit.sh
+NO_32BIT    = echo "i686: NOT RUN: this machine cannot run 32-bit programs (its kernel refuses them)."; \
+              [ "$(REQUIRE_I686)" != 1 ]
 CMAKE_GEN  := -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps x64 i686 native fuzz-build fuzz prefix test-prefix test demo bench clean
+.PHONY: all deps x64 i686 native fuzz-build fuzz prefix test-prefix test-prefix-i686 test \
+        test-x64 test-i686 demo bench clean
 
 all: x64 i686
 
 deps:
 	@bash scripts/install-deps.sh
 
+# The x64 tree knows the i686 one: its dist/ carries the 32-bit build and its tests compare the
+# numbers of both builds.
 $(X64)/build.ninja: | deps
-	cmake -S . -B $(X64) $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-x86_64-w64-mingw32.cmake
+	cmake -S . -B $(X64) $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-x86_64-w64-mingw32.cmake \
+	  -DX86_BUILD_DIR=$(I686)
 
 $(I686)/build.ninja: | deps
-	cmake -S . -B $(I686) $(CMAKE_GEN) -DBUILD_TESTING=OFF -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-i686-w64-mingw32.cmake
+	cmake -S . -B $(I686) $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-i686-w64-mingw32.cmake
 
 $(NATIVE)/build.ninja: | deps
 	cmake -S . -B $(NATIVE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 
-x64: $(X64)/build.ninja
+# The x64 dist/ carries the i686 build (dist/x86): i686 is built first.
+x64: $(X64)/build.ninja | i686
 	cmake --build $(X64)
 	@scripts/check-dll.sh x86_64-w64-mingw32-objdump $(X64)/module/ThermoBroker.dll module/ThermoBroker.def
 	@scripts/check-dll.sh x86_64-w64-mingw32-objdump $(X64)/thermosystem/ReferenceThermoSystem.dll thermosystem/ReferenceThermoSystem.def
@@ -62,20 +77,41 @@ prefix: | deps
 test-prefix: | deps
 	@scripts/wine-prefix.sh $(TEST_PREFIX)
 
-test: x64 i686 native fuzz-build test-prefix
+test-prefix-i686: | deps
+	@if $(RUNS_32BIT); then scripts/wine-prefix.sh $(TEST_PREFIX_I686); fi
+
+test: x64 i686 native fuzz-build test-prefix test-prefix-i686
 	ctest --test-dir $(NATIVE) --output-on-failure
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
+	$(MAKE) --no-print-directory test-i686
+	$(MAKE) --no-print-directory test-x64
+
+# Every Windows test program of one architecture, in that architecture's prefix.
+test-x64: x64 test-prefix
 	$(TEST_ENV) ctest --test-dir $(X64) --output-on-failure; rc=$$?; $(TEST_ENV) wineserver -k 2>/dev/null; exit $$rc
 
+test-i686: i686 test-prefix-i686
+	@if $(RUNS_32BIT); then \
+	  $(TEST_ENV_I686) ctest --test-dir $(I686) --output-on-failure; rc=$$?; \
+	  $(TEST_ENV_I686) wineserver -k 2>/dev/null; exit $$rc; \
+	else $(NO_32BIT); fi
+
 # Builds only what a user receives (dist/: installer, thermo-cli, DLLs, type libraries).
-demo: $(X64)/build.ninja prefix
+demo: $(X64)/build.ninja $(I686)/build.ninja prefix
+	@cmake --build $(I686) --target dist
 	@cmake --build $(X64) --target dist
 	@$(WINE_ENV) scripts/demo.sh $(X64)
 	@$(WINE_ENV) wineserver -k 2>/dev/null || true
 
-# Benchmarks of the material object, the broker and the reference package (docs/PERFORMANCE.md).
-bench: x64 test-prefix
-	@$(TEST_ENV) scripts/wine-run.sh $(X64)/bench/thermo_bench.exe; rc=$$?; $(TEST_ENV) wineserver -k 2>/dev/null; exit $$rc
+# Benchmarks of the material object, the broker and the reference package (docs/PERFORMANCE.md),
+# on each architecture.
+bench: x64 i686 test-prefix test-prefix-i686
+	@echo "== x64"; $(TEST_ENV) scripts/wine-run.sh $(X64)/bench/thermo_bench.exe; rc=$$?; \
+	  $(TEST_ENV) wineserver -k 2>/dev/null; [ $$rc -eq 0 ] || exit $$rc; \
+	  echo "== i686"; if $(RUNS_32BIT); then \
+	    $(TEST_ENV_I686) scripts/wine-run.sh $(I686)/bench/thermo_bench.exe; rc=$$?; \
+	    $(TEST_ENV_I686) wineserver -k 2>/dev/null; exit $$rc; \
+	  else $(NO_32BIT); fi
 
 clean:
 	rm -rf $(BUILD)

@@ -113,9 +113,9 @@ void memoryGrowth(BenchSession& session)
     for (int i = 0; i < kCalls; ++i) stream.mixedCall(i);
     const SIZE_T after = privateBytes();
     std::printf("\n%d mixed calls (GetProp, SetProp, SetIndependentVar, GetIndependentVar): "
-                "private bytes %lu before, %lu after, growth %ld bytes\n",
-                kCalls, static_cast<unsigned long>(before), static_cast<unsigned long>(after),
-                static_cast<long>(after) - static_cast<long>(before));
+                "private bytes %llu before, %llu after, growth %lld bytes\n",
+                kCalls, static_cast<unsigned long long>(before), static_cast<unsigned long long>(after),
+                static_cast<long long>(after) - static_cast<long long>(before));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "AxisTicks.h"
 
 #include <cmath>
+#include <cstdlib>
 
 AxisTicks niceTicks(double minimum, double maximum, int wanted)
 {
@@ -10,10 +11,20 @@ AxisTicks niceTicks(double minimum, double maximum, int wanted)
         maximum += pad;
     }
     const double rough = (maximum - minimum) / (wanted > 1 ? wanted - 1 : 1);
-    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    // The power of ten is built by exact multiplications, or one correctly rounded division,
+    // rather than taken from pow(): the C runtime's pow(10, -1) need not be the double nearest
+    // 0.1, and a rough step of exactly 0.1 then compared greater than 1 x 0.1. The comparison
+    // allows for the rounding of `rough` itself for the same reason: a step that is a round
+    // number in decimal is seldom one in binary, so "rough <= factor * power" must not hinge
+    // on the last bit (nor on whether the compiler kept an intermediate in a wider register).
+    const int exponent = static_cast<int>(std::floor(std::log10(rough)));
+    double power = 1.0;
+    for (int i = 0; i < std::abs(exponent); ++i) power *= 10.0;
+    if (exponent < 0) power = 1.0 / power;
+    constexpr double kSlack = 1e-9;
     double step = power * 10;
     for (double factor : {1.0, 2.0, 5.0})
-        if (rough <= factor * power) {
+        if (rough <= factor * power * (1 + kSlack)) {
             step = factor * power;
             break;
         }

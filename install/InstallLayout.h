@@ -28,6 +28,11 @@ inline constexpr PayloadFile kPayload[] = {
     {L"thermo-setup.exe", PayloadKind::Program},
 };
 
+// The 64-bit installer also installs the 32-bit build, for 32-bit hosts: the same payload files
+// in this subdirectory of its own directory and of the installation, registered in the 32-bit
+// registry view. Both builds read the same installation directory, so they share the packages.
+inline constexpr wchar_t kX86Dir[] = L"x86";
+
 // The material object's fallback loads this library by its bare name; system32 is on the
 // search path of every host process, so a copy goes there too.
 inline constexpr wchar_t kSearchPathTypeLibrary[] = L"CAPE-OPENv0-9-3.tlb";

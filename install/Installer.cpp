@@ -81,6 +81,22 @@ std::wstring systemDirectory()
     return std::wstring(buffer, length);
 }
 
+// Where 32-bit programs find their system files on 64-bit Windows (SysWOW64).
+std::wstring wow64SystemDirectory()
+{
+    wchar_t buffer[MAX_PATH];
+    const UINT length = GetSystemWow64DirectoryW(buffer, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) throw SetupFailure{L"Cannot find the 32-bit system directory."};
+    return std::wstring(buffer, length);
+}
+
+// The 64-bit installer carries the 32-bit build in kX86Dir; a 32-bit installer installs only
+// itself.
+bool carriesX86Build(const std::wstring& payloadDirectory)
+{
+    return sizeof(void*) == 8 && exists(joinPath(payloadDirectory, kX86Dir));
+}
+
 std::vector<BYTE> stringValue(const std::wstring& text)
 {
     const BYTE* bytes = reinterpret_cast<const BYTE*>(text.c_str());
@@ -99,28 +115,68 @@ void checkPayload(const std::wstring& directory, const std::wstring& payloadDire
     }
 }
 
-void registerEverything(Journal& journal, const std::wstring& directory)
+void copyPayload(Journal& journal, const std::wstring& payloadDirectory, const std::wstring& directory)
 {
-    std::vector<std::wstring> otherView;
-    for (const PayloadFile& file : kPayload)
-        if (file.kind == PayloadKind::TypeLibrary)
-            for (const std::wstring& key : otherViewKeysOf(joinPath(directory, file.name))) otherView.push_back(key);
-    std::vector<RegistryTree> before;
-    for (const std::wstring& key : otherView) before.push_back(readRegistryTree(key));
-
-    captureClassRegistrations(journal, [&] {
-        for (const PayloadFile& file : kPayload) {
-            if (file.kind == PayloadKind::ComServer) registerServer(joinPath(directory, file.name));
-            if (file.kind == PayloadKind::TypeLibrary) registerTypeLibrary(joinPath(directory, file.name));
-        }
-    });
-    for (size_t i = 0; i < otherView.size(); ++i) recordTreeChanges(journal, before[i], otherView[i]);
-    say(L"  registered ThermoBroker.dll, ReferenceThermoSystem.dll and both type libraries");
+    journal.createDirectories(directory);
+    for (const PayloadFile& file : kPayload) {
+        const std::wstring source = joinPath(payloadDirectory, file.name);
+        const std::wstring target = joinPath(directory, file.name);
+        if (_wcsicmp(source.c_str(), target.c_str()) != 0) journal.copyFile(source, target);
+    }
 }
 
-void placeSearchPathTypeLibrary(Journal& journal, const std::wstring& directory)
+// Registers the type libraries in `directory` under the capture. Registration may also write the
+// other registry view's keys of the libraries directly; those changes are recorded too, before
+// the captured keys are copied over them.
+void registerTypeLibraries(Journal& journal, const std::wstring& directory, RegistryView view)
 {
-    const std::wstring target = joinPath(systemDirectory(), kSearchPathTypeLibrary);
+    std::vector<ViewKey> otherView;
+    for (const PayloadFile& file : kPayload)
+        if (file.kind == PayloadKind::TypeLibrary)
+            for (const ViewKey& key : otherViewKeysOf(joinPath(directory, file.name))) otherView.push_back(key);
+    std::vector<RegistryTree> before;
+    for (const ViewKey& key : otherView) before.push_back(readRegistryTree(key));
+    captureClassRegistrations(
+        journal,
+        [&] {
+            for (const PayloadFile& file : kPayload)
+                if (file.kind == PayloadKind::TypeLibrary) registerTypeLibrary(joinPath(directory, file.name));
+            for (size_t i = 0; i < otherView.size(); ++i) recordTreeChanges(journal, before[i], otherView[i]);
+        },
+        {ClassesCopy{view, {}}});
+}
+
+// The servers register themselves (DllRegisterServer). A 64-bit process cannot load the 32-bit
+// DLLs, so their keys in the 32-bit view are the 64-bit build's with the 32-bit files' paths:
+// both builds come from the same sources and register the same keys.
+void registerEverything(Journal& journal, const std::wstring& directory, bool withX86)
+{
+    std::vector<ClassesCopy> serverCopies{ClassesCopy{}};
+    if (withX86) {
+        ClassesCopy x86{RegistryView::Wow32, {}};
+        for (const PayloadFile& file : kPayload)
+            if (file.kind == PayloadKind::ComServer)
+                x86.replacements.emplace_back(joinPath(directory, file.name),
+                                              joinPath(joinPath(directory, kX86Dir), file.name));
+        serverCopies.push_back(x86);
+    }
+    captureClassRegistrations(
+        journal,
+        [&] {
+            for (const PayloadFile& file : kPayload)
+                if (file.kind == PayloadKind::ComServer) registerServer(joinPath(directory, file.name));
+        },
+        serverCopies);
+    registerTypeLibraries(journal, directory, RegistryView::Native);
+    say(L"  registered ThermoBroker.dll, ReferenceThermoSystem.dll and both type libraries");
+    if (!withX86) return;
+    registerTypeLibraries(journal, joinPath(directory, kX86Dir), RegistryView::Wow32);
+    say(L"  registered the 32-bit build in " + std::wstring(kX86Dir) + L" in the 32-bit registry view");
+}
+
+void placeSearchPathTypeLibrary(Journal& journal, const std::wstring& directory, const std::wstring& systemDir)
+{
+    const std::wstring target = joinPath(systemDir, kSearchPathTypeLibrary);
     if (exists(target)) {
         say(L"  kept the existing " + target);
         return;
@@ -158,20 +214,23 @@ void saveDefaultPackage(Journal& journal, const std::wstring& directory)
 
 void runInstall(Journal& journal, const std::wstring& directory, const std::wstring& payloadDirectory)
 {
+    const bool withX86 = carriesX86Build(payloadDirectory);
     journal.createDirectories(directory);
     journal.attach(joinPath(directory, kManifestName));
-    for (const PayloadFile& file : kPayload) {
-        const std::wstring source = joinPath(payloadDirectory, file.name);
-        const std::wstring target = joinPath(directory, file.name);
-        if (_wcsicmp(source.c_str(), target.c_str()) != 0) journal.copyFile(source, target);
-    }
+    copyPayload(journal, payloadDirectory, directory);
+    if (withX86) copyPayload(journal, joinPath(payloadDirectory, kX86Dir), joinPath(directory, kX86Dir));
     say(L"  copied the program files to " + directory);
     journal.createDirectories(joinPath(directory, kPackagesDir));
     journal.createDirectories(joinPath(directory, kDataDir));
-    registerEverything(journal, directory);
+    registerEverything(journal, directory, withX86);
     journal.setValue(kInstallDirKey, L"", REG_SZ, stringValue(directory));
     say(L"  set HKLM\\" + std::wstring(kInstallDirKey) + L" to " + directory);
-    placeSearchPathTypeLibrary(journal, directory);
+    if (withX86) {
+        journal.setValue(kInstallDirKey, L"", REG_SZ, stringValue(directory), RegistryView::Wow32);
+        say(L"  set the same value in the 32-bit registry view");
+    }
+    placeSearchPathTypeLibrary(journal, directory, systemDirectory());
+    if (withX86) placeSearchPathTypeLibrary(journal, joinPath(directory, kX86Dir), wow64SystemDirectory());
     saveDefaultPackage(journal, directory);
 }
 
@@ -256,6 +315,8 @@ void install(const std::wstring& directory, const std::wstring& payloadDirectory
         uninstall(directory);
     }
     checkPayload(directory, payloadDirectory);
+    if (carriesX86Build(payloadDirectory))
+        checkPayload(joinPath(directory, kX86Dir), joinPath(payloadDirectory, kX86Dir));
     say(L"Installing into " + directory + L":");
     Journal journal;
     try {

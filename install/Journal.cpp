@@ -92,41 +92,43 @@ void Journal::recordNewFile(const std::wstring& path)
     record({EntryKind::File, path, {}, false, REG_NONE, {}});
 }
 
-void Journal::recordKey(const std::wstring& subkey)
+void Journal::recordKey(const std::wstring& subkey, RegistryView view)
 {
-    record({EntryKind::Key, subkey, {}, false, REG_NONE, {}});
+    record({EntryKind::Key, subkey, {}, false, REG_NONE, {}, view});
 }
 
 void Journal::recordValue(const std::wstring& subkey, const std::wstring& name,
-                          const std::pair<DWORD, std::vector<BYTE>>* old)
+                          const std::pair<DWORD, std::vector<BYTE>>* old, RegistryView view)
 {
     record({EntryKind::Value, subkey, name, old != nullptr, old ? old->first : REG_NONE,
-            old ? old->second : std::vector<BYTE>{}});
+            old ? old->second : std::vector<BYTE>{}, view});
 }
 
-void Journal::createKeyPath(const std::wstring& subkey)
+void Journal::createKeyPath(const std::wstring& subkey, RegistryView view)
 {
     RegKey existing;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_READ, existing.put()) == ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_READ | viewAccess(view), existing.put()) ==
+        ERROR_SUCCESS)
         return;
     const std::wstring parent = parentOf(subkey);
-    if (!parent.empty()) createKeyPath(parent);
-    recordKey(subkey);
+    if (!parent.empty()) createKeyPath(parent, view);
+    recordKey(subkey, view);
     RegKey created;
-    const LONG rc = RegCreateKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, nullptr,
-                                    REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, created.put(), nullptr);
+    const LONG rc = RegCreateKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                    KEY_WRITE | viewAccess(view), nullptr, created.put(), nullptr);
     if (rc != ERROR_SUCCESS) fail(L"Cannot create HKLM\\" + subkey, static_cast<DWORD>(rc));
 }
 
 void Journal::setValue(const std::wstring& subkey, const std::wstring& name, DWORD type,
-                       const std::vector<BYTE>& data)
+                       const std::vector<BYTE>& data, RegistryView view)
 {
-    createKeyPath(subkey);
+    createKeyPath(subkey, view);
     RegKey key;
-    LONG rc = RegOpenKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.put());
+    LONG rc = RegOpenKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE | viewAccess(view),
+                            key.put());
     if (rc != ERROR_SUCCESS) fail(L"Cannot open HKLM\\" + subkey, static_cast<DWORD>(rc));
 
-    ManifestEntry entry{EntryKind::Value, subkey, name, false, REG_NONE, {}};
+    ManifestEntry entry{EntryKind::Value, subkey, name, false, REG_NONE, {}, view};
     DWORD size = 0;
     if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &entry.oldType, nullptr, &size) == ERROR_SUCCESS) {
         entry.oldData.resize(size);
@@ -144,6 +146,23 @@ void Journal::setValue(const std::wstring& subkey, const std::wstring& name, DWO
 
 namespace {
 
+// A program that has just exited can still hold its files for a moment: the system releases a
+// process's mapped DLLs after its handle is signalled, and on a loaded machine noticeably later
+// (uninstalling right after a host ran then failed now and then). Deleting a file that is in
+// use is retried for a few seconds before it counts as failed.
+bool deleteFile(const std::wstring& path)
+{
+    constexpr int kRetries = 50;
+    constexpr DWORD kPauseMs = 100;
+    for (int retry = 0;; ++retry) {
+        if (DeleteFileW(path.c_str())) return true;
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || retry == kRetries) return false;
+        Sleep(kPauseMs);
+    }
+}
+
 bool undoEntry(const ManifestEntry& entry, bool& kept)
 {
     kept = false;
@@ -155,14 +174,12 @@ bool undoEntry(const ManifestEntry& entry, bool& kept)
         kept = error == ERROR_DIR_NOT_EMPTY;
         return kept;
     }
-    case EntryKind::File: {
-        if (DeleteFileW(entry.path.c_str())) return true;
-        const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    }
+    case EntryKind::File:
+        return deleteFile(entry.path);
     case EntryKind::Key: {
         RegKey key;
-        const LONG rc = RegOpenKeyExW(HKEY_LOCAL_MACHINE, entry.path.c_str(), 0, KEY_READ, key.put());
+        const LONG rc =
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, entry.path.c_str(), 0, KEY_READ | viewAccess(entry.view), key.put());
         if (rc == ERROR_FILE_NOT_FOUND) return true;
         if (rc != ERROR_SUCCESS) return false;
         // Something added since the installation lives here: it stays, and so does its key.
@@ -171,11 +188,12 @@ bool undoEntry(const ManifestEntry& entry, bool& kept)
             return true;
         }
         key.reset();
-        return RegDeleteKeyW(HKEY_LOCAL_MACHINE, entry.path.c_str()) == ERROR_SUCCESS;
+        return RegDeleteKeyExW(HKEY_LOCAL_MACHINE, entry.path.c_str(), viewAccess(entry.view), 0) == ERROR_SUCCESS;
     }
     case EntryKind::Value: {
         RegKey key;
-        const LONG rc = RegOpenKeyExW(HKEY_LOCAL_MACHINE, entry.path.c_str(), 0, KEY_SET_VALUE, key.put());
+        const LONG rc =
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, entry.path.c_str(), 0, KEY_SET_VALUE | viewAccess(entry.view), key.put());
         if (rc == ERROR_FILE_NOT_FOUND) return !entry.hadValue;
         if (rc != ERROR_SUCCESS) return false;
         if (entry.hadValue)

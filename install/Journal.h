@@ -22,15 +22,17 @@ public:
     void createDirectories(const std::wstring& path);  // the path and any missing parents
     void copyFile(const std::wstring& from, const std::wstring& to);  // `to` must not exist
     void recordNewFile(const std::wstring& path);  // a file about to be created by someone else
-    void createKeyPath(const std::wstring& subkey);  // below HKLM
+    // Registry changes below HKLM, in the given view.
+    void createKeyPath(const std::wstring& subkey, RegistryView view = RegistryView::Native);
     void setValue(const std::wstring& subkey, const std::wstring& name, DWORD type,
-                  const std::vector<BYTE>& data);
+                  const std::vector<BYTE>& data, RegistryView view = RegistryView::Native);
 
     // Records changes someone else already made: a key created, a value written (with what it
     // held before, or nullptr when it was new).
-    void recordKey(const std::wstring& subkey);
+    void recordKey(const std::wstring& subkey, RegistryView view = RegistryView::Native);
     void recordValue(const std::wstring& subkey, const std::wstring& name,
-                     const std::pair<DWORD, std::vector<BYTE>>* old);
+                     const std::pair<DWORD, std::vector<BYTE>>* old,
+                     RegistryView view = RegistryView::Native);
 
     const std::vector<ManifestEntry>& entries() const { return m_entries; }
 

@@ -16,6 +16,17 @@ enum class EntryKind {
     Value,      // HKLM value written by the installation; what it held before, if anything
 };
 
+// The registry view of a key or value: the installing process's own, or one named explicitly:
+// the 32-bit view, where a 64-bit installer registers the 32-bit servers ("HKLM32"), or the
+// 64-bit view, which type library registration in a 32-bit process also writes ("HKLM64").
+enum class RegistryView { Native, Wow32, Wow64 };
+
+// The access flag that opens keys in the view.
+inline REGSAM viewAccess(RegistryView view)
+{
+    return view == RegistryView::Wow32 ? KEY_WOW64_32KEY : view == RegistryView::Wow64 ? KEY_WOW64_64KEY : 0;
+}
+
 struct ManifestEntry {
     EntryKind kind;
     std::wstring path;  // directory or file path, or the subkey below HKLM
@@ -23,6 +34,7 @@ struct ManifestEntry {
     bool hadValue = false;
     DWORD oldType = REG_NONE;
     std::vector<BYTE> oldData;
+    RegistryView view = RegistryView::Native;  // keys and values
 };
 
 // One line (without its newline), and back; parseEntry returns false for a malformed line.

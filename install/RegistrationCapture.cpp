@@ -54,9 +54,27 @@ private:
     bool m_redirected = false;
 };
 
-void copyTree(Journal& journal, HKEY from, const std::wstring& target)
+// A string value with every occurrence of a replaced text (letter case ignored) replaced.
+std::vector<BYTE> replaced(DWORD type, const std::vector<BYTE>& data, const ClassesCopy& copy)
 {
-    journal.createKeyPath(target);
+    if ((type != REG_SZ && type != REG_EXPAND_SZ) || copy.replacements.empty()) return data;
+    std::wstring text(reinterpret_cast<const wchar_t*>(data.data()), data.size() / sizeof(wchar_t));
+    for (const auto& [from, to] : copy.replacements)
+        for (size_t at = 0; at + from.size() <= text.size();) {
+            if (_wcsnicmp(text.c_str() + at, from.c_str(), from.size()) != 0) {
+                ++at;
+                continue;
+            }
+            text.replace(at, from.size(), to);
+            at += to.size();
+        }
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(text.data());
+    return std::vector<BYTE>(bytes, bytes + text.size() * sizeof(wchar_t));
+}
+
+void copyTree(Journal& journal, HKEY from, const std::wstring& target, const ClassesCopy& copy)
+{
+    journal.createKeyPath(target, copy.view);
     DWORD maxName = 0, maxData = 0, maxSubkey = 0;
     RegQueryInfoKeyW(from, nullptr, nullptr, nullptr, nullptr, &maxSubkey, nullptr, nullptr, &maxName,
                      &maxData, nullptr, nullptr);
@@ -68,7 +86,7 @@ void copyTree(Journal& journal, HKEY from, const std::wstring& target)
                           data.empty() ? nullptr : data.data(), &dataSize) != ERROR_SUCCESS)
             break;
         journal.setValue(target, name.substr(0, nameLength), type,
-                         std::vector<BYTE>(data.begin(), data.begin() + dataSize));
+                         replaced(type, std::vector<BYTE>(data.begin(), data.begin() + dataSize), copy), copy.view);
     }
     std::wstring subkey(maxSubkey + 1, L'\0');
     for (DWORD i = 0;; ++i) {
@@ -79,18 +97,19 @@ void copyTree(Journal& journal, HKEY from, const std::wstring& target)
         RegKey child;
         if (RegOpenKeyExW(from, childName.c_str(), 0, KEY_READ, child.put()) != ERROR_SUCCESS)
             throw SetupFailure{L"Cannot read the captured key " + childName};
-        copyTree(journal, child.get(), target + L"\\" + childName);
+        copyTree(journal, child.get(), target + L"\\" + childName, copy);
     }
 }
 
 }  // namespace
 
-void captureClassRegistrations(Journal& journal, const std::function<void()>& registerAll)
+void captureClassRegistrations(Journal& journal, const std::function<void()>& registerAll,
+                               const std::vector<ClassesCopy>& copies)
 {
     Redirection redirection;
     registerAll();
     redirection.end();
-    copyTree(journal, redirection.scratch(), kClassesKey);
+    for (const ClassesCopy& copy : copies) copyTree(journal, redirection.scratch(), kClassesKey, copy);
 }
 
 }  // namespace setup

@@ -10,7 +10,7 @@
 namespace setup {
 namespace {
 
-void walk(HKEY key, const std::wstring& path, RegistryTree& tree)
+void walk(HKEY key, const std::wstring& path, RegistryTree& tree, REGSAM view)
 {
     tree.keys.push_back(path);
     DWORD maxName = 0, maxData = 0, maxSubkey = 0;
@@ -31,18 +31,26 @@ void walk(HKEY key, const std::wstring& path, RegistryTree& tree)
             break;
         const std::wstring child = subkey.substr(0, length);
         RegKey sub;
-        if (RegOpenKeyExW(key, child.c_str(), 0, KEY_READ, sub.put()) == ERROR_SUCCESS)
-            walk(sub.get(), path + L"\\" + child, tree);
+        if (RegOpenKeyExW(key, child.c_str(), 0, KEY_READ | view, sub.put()) == ERROR_SUCCESS)
+            walk(sub.get(), path + L"\\" + child, tree, view);
     }
 }
 
-// Where the other registry view's classes are reached by path from this process.
+// Where this process reaches the other registry view's classes; false where there is none.
+bool otherClassesView(std::wstring& root, RegistryView& view)
+{
 #ifdef _WIN64
-constexpr const wchar_t* kOtherViewClasses = L"Software\\Classes\\Wow6432Node\\";
+    root = L"Software\\Classes\\Wow6432Node\\";
+    view = RegistryView::Native;
+    return true;
 #else
-// A 32-bit installer cannot name the native view by a path; on 32-bit Windows there is none.
-constexpr const wchar_t* kOtherViewClasses = nullptr;
+    BOOL wow64 = FALSE;
+    if (!IsWow64Process(GetCurrentProcess(), &wow64) || !wow64) return false;
+    root = L"Software\\Classes\\";
+    view = RegistryView::Wow64;
+    return true;
 #endif
+}
 
 std::wstring guidText(REFGUID guid)
 {
@@ -53,38 +61,40 @@ std::wstring guidText(REFGUID guid)
 
 }  // namespace
 
-RegistryTree readRegistryTree(const std::wstring& subkey)
+RegistryTree readRegistryTree(const ViewKey& key)
 {
     RegistryTree tree;
-    RegKey key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_READ, key.put()) == ERROR_SUCCESS)
-        walk(key.get(), subkey, tree);
+    RegKey opened;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.subkey.c_str(), 0, KEY_READ | viewAccess(key.view), opened.put()) ==
+        ERROR_SUCCESS)
+        walk(opened.get(), key.subkey, tree, viewAccess(key.view));
     return tree;
 }
 
-void recordTreeChanges(Journal& journal, const RegistryTree& before, const std::wstring& subkey)
+void recordTreeChanges(Journal& journal, const RegistryTree& before, const ViewKey& key)
 {
-    const RegistryTree after = readRegistryTree(subkey);
-    for (const std::wstring& key : after.keys)
-        if (std::find(before.keys.begin(), before.keys.end(), key) == before.keys.end())
-            journal.recordKey(key);
+    const RegistryTree after = readRegistryTree(key);
+    for (const std::wstring& subkey : after.keys)
+        if (std::find(before.keys.begin(), before.keys.end(), subkey) == before.keys.end())
+            journal.recordKey(subkey, key.view);
     for (const auto& [where, value] : after.values) {
         const auto old = before.values.find(where);
-        if (old == before.values.end()) journal.recordValue(where.first, where.second, nullptr);
-        else if (old->second != value) journal.recordValue(where.first, where.second, &old->second);
+        if (old == before.values.end()) journal.recordValue(where.first, where.second, nullptr, key.view);
+        else if (old->second != value) journal.recordValue(where.first, where.second, &old->second, key.view);
     }
 }
 
-std::vector<std::wstring> otherViewKeysOf(const std::wstring& path)
+std::vector<ViewKey> otherViewKeysOf(const std::wstring& path)
 {
-    if (!kOtherViewClasses) return {};
-    const std::wstring root = kOtherViewClasses;
+    std::wstring root;
+    RegistryView view = RegistryView::Native;
+    if (!otherClassesView(root, view)) return {};
     ComPtr<ITypeLib> library;
     if (FAILED(LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.put()))) return {};
-    std::vector<std::wstring> keys;
+    std::vector<ViewKey> keys;
     TLIBATTR* libraryAttributes = nullptr;
     if (SUCCEEDED(library->GetLibAttr(&libraryAttributes))) {
-        keys.push_back(root + L"TypeLib\\" + guidText(libraryAttributes->guid));
+        keys.push_back({root + L"TypeLib\\" + guidText(libraryAttributes->guid), view});
         library->ReleaseTLibAttr(libraryAttributes);
     }
     for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
@@ -92,7 +102,7 @@ std::vector<std::wstring> otherViewKeysOf(const std::wstring& path)
         TYPEATTR* attributes = nullptr;
         if (FAILED(library->GetTypeInfo(i, info.put())) || FAILED(info->GetTypeAttr(&attributes))) continue;
         if (attributes->typekind == TKIND_INTERFACE || attributes->typekind == TKIND_DISPATCH)
-            keys.push_back(root + L"Interface\\" + guidText(attributes->guid));
+            keys.push_back({root + L"Interface\\" + guidText(attributes->guid), view});
         info->ReleaseTypeAttr(attributes);
     }
     return keys;

@@ -213,7 +213,9 @@ TEST_F(SoakTest, MillionCallsLeaveNothingBehind)
         const long allocationsBefore = allocationspy::live();
         const SIZE_T bytesBefore = privateBytes();
         const ULONGLONG started = GetTickCount64();
-        std::printf("private bytes after %zu warm-up calls: %zu\n", kWarmUpCalls, bytesBefore);
+        // SIZE_T is unsigned long on i686 and unsigned long long on x86_64: printed as the wider.
+        std::printf("private bytes after %zu warm-up calls: %llu\n", kWarmUpCalls,
+                    static_cast<unsigned long long>(bytesBefore));
         for (int sample = 1; sample <= kSamples && !HasFailure(); ++sample) {
             runCalls(calls, random, kCalls / kSamples);
             const long long growth =

@@ -1,9 +1,13 @@
 #!/bin/sh
 # Installs the built broker into the private Wine prefix ($WINEPREFIX) with thermo-setup, then
 # runs thermo-cli as a simulation host would: a flash of an equimolar benzene/toluene mixture
-# and the T-x-y diagram at 1 atm. A second run finds the installation up to date and reuses it.
+# and the T-x-y diagram at 1 atm. The 32-bit thermo-cli (a 32-bit host, using the 32-bit build
+# that thermo-setup installed beside the 64-bit one) makes the same flash, and its table is
+# compared with the 64-bit host's. A second run finds the installation up to date and reuses it.
 # Usage: demo.sh BUILD_DIR
 set -eu
+here=$(dirname "$(realpath "$0")")
+wine=$here/wine.sh
 build=$(realpath "$1")
 dist=$build/dist
 install_dir='C:\Program Files\Orvex\Thermo Broker'
@@ -13,7 +17,9 @@ winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 up_to_date() {
   [ -f "$installed/install-manifest.txt" ] || return 1
-  for f in ThermoBroker.dll ReferenceThermoSystem.dll ThermoBroker.tlb CAPE-OPENv0-9-3.tlb thermo-cli.exe; do
+  for f in ThermoBroker.dll ReferenceThermoSystem.dll ThermoBroker.tlb CAPE-OPENv0-9-3.tlb thermo-cli.exe \
+           x86/ThermoBroker.dll x86/ReferenceThermoSystem.dll x86/ThermoBroker.tlb x86/CAPE-OPENv0-9-3.tlb \
+           x86/thermo-cli.exe; do
     cmp -s "$dist/$f" "$installed/$f" || return 1
   done
 }
@@ -21,16 +27,36 @@ up_to_date() {
 if up_to_date; then
   echo "Using the installation in $install_dir (up to date)."
 else
-  wine "$dist/thermo-setup.exe" install --dir "$install_dir"
+  "$wine" "$dist/thermo-setup.exe" install --dir "$install_dir"
 fi
 
+# cli PROGRAM ARGS...: prints the command line as a user types it, then runs it.
 cli() {
-  printf '\n$ thermo-cli %s\n' "$*"
-  wine "$install_dir\\thermo-cli.exe" "$@"
+  program=$1
+  shift
+  printf '\n$ %s %s\n' "${program%.exe}" "$*" >&2
+  "$wine" "$install_dir\\$program" "$@"
 }
 
+flash="flash --composition benzene=0.5,toluene=0.5 -T 368 -P 101325"
 mkdir -p "$out"
-cli flash --composition benzene=0.5,toluene=0.5 -T 368 -P 101325
-cli txy -P 101325 --output "$(winpath "$out")\\benzene-toluene"
+# shellcheck disable=SC2086
+cli thermo-cli.exe $flash | tee "$out/flash-x64.txt"
+cli thermo-cli.exe txy -P 101325 --output "$(winpath "$out")\\benzene-toluene"
 echo
 echo "The T-x-y diagram is $out/benzene-toluene.svg (points: $out/benzene-toluene.csv)."
+
+echo
+if "$here/runs-32bit.sh"; then
+  # shellcheck disable=SC2086
+  cli 'x86\thermo-cli.exe' $flash >"$out/flash-x86.txt"
+  if cmp -s "$out/flash-x64.txt" "$out/flash-x86.txt"; then
+    echo "The 32-bit host (x86\\thermo-cli.exe, the 32-bit DLLs) printed the same table."
+  else
+    echo "The 32-bit host printed another table:"
+    diff "$out/flash-x64.txt" "$out/flash-x86.txt" || true
+    exit 1
+  fi
+else
+  echo "The 32-bit host was not run: this machine cannot run 32-bit programs."
+fi

@@ -5,7 +5,7 @@
 : "${WINEDEBUG:=-all}"
 export WINEDEBUG
 out=$(mktemp)
-wine "$@" >"$out" 2>&1
+"$(dirname "$0")/wine.sh" "$@" >"$out" 2>&1
 rc=$?
 cat "$out"
 rm -f "$out"

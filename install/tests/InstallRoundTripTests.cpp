@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -21,6 +22,40 @@ using namespace testsupport;
 namespace {
 
 const std::wstring kSearchPathTlb = systemDirectory() + L"\\" + setup::kSearchPathTypeLibrary;
+
+#ifdef WITH_X86_PAYLOAD
+// The 64-bit installer installs the 32-bit build too: into installDir\x86, the 32-bit registry
+// view and the 32-bit system directory.
+constexpr bool kWithX86 = true;
+#else
+constexpr bool kWithX86 = false;
+#endif
+
+std::wstring wow64SystemDirectory()
+{
+    wchar_t buffer[MAX_PATH];
+    return std::wstring(buffer, GetSystemWow64DirectoryW(buffer, MAX_PATH));
+}
+const std::wstring kWow64SearchPathTlb = wow64SystemDirectory() + L"\\" + setup::kSearchPathTypeLibrary;
+
+// A REG_SZ value below HKLM in one registry view, or "" when absent.
+std::wstring machineValue(const std::wstring& subkey, const wchar_t* name, REGSAM view)
+{
+    RegKey key;
+    wchar_t buffer[MAX_PATH] = L"";
+    DWORD size = sizeof buffer - sizeof(wchar_t);
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_READ | view, key.put()) != ERROR_SUCCESS ||
+        RegQueryValueExW(key.get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS)
+        return L"";
+    return buffer;
+}
+
+std::wstring wideGuid(REFGUID guid)
+{
+    wchar_t text[64];
+    StringFromGUID2(guid, text, 64);
+    return text;
+}
 
 std::string readFile(const std::wstring& path)
 {
@@ -59,15 +94,15 @@ std::wstring distFile(const wchar_t* name)
     return path + L"\\" + name;
 }
 
-void setInstallDir(const std::wstring* directory)
+void setInstallDir(const std::wstring* directory, REGSAM view = 0)
 {
     if (!directory) {
-        RegDeleteKeyW(HKEY_LOCAL_MACHINE, setup::kInstallDirKey);
+        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, setup::kInstallDirKey, view, 0);
         return;
     }
     RegKey key;
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, setup::kInstallDirKey, 0, nullptr, 0,
-                                             KEY_ALL_ACCESS, nullptr, key.put(), nullptr));
+                                             KEY_ALL_ACCESS | view, nullptr, key.put(), nullptr));
     RegSetValueExW(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(directory->c_str()),
                    static_cast<DWORD>((directory->size() + 1) * sizeof(wchar_t)));
 }
@@ -80,7 +115,9 @@ void nothingInstalled()
     testenv::unregisterTypeLibrary(LIBID_ThermoBroker, 11, 1);
     testenv::unregisterTypeLibrary(LIBID_CapeOpen, 0, 93);
     setInstallDir(nullptr);
+    setInstallDir(nullptr, KEY_WOW64_32KEY);
     DeleteFileW(kSearchPathTlb.c_str());
+    DeleteFileW(kWow64SearchPathTlb.c_str());
 }
 
 void earlierRegistrationElsewhere()
@@ -93,37 +130,59 @@ void earlierRegistrationElsewhere()
     writeFile(kSearchPathTlb, "a type library some other product put here");
 }
 
-// The prefix's install directory value and search-path type library, put back after each test.
+// The prefix's install directory values and search-path type libraries (both views and system
+// directories), put back after each test.
 class InstallTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_hadTlb = fileExists(kSearchPathTlb);
-        if (m_hadTlb) m_tlb = readFile(kSearchPathTlb);
-        RegKey key;
-        wchar_t buffer[MAX_PATH] = L"";
-        DWORD size = sizeof buffer - sizeof(wchar_t);
-        m_hadInstallDir = RegOpenKeyExW(HKEY_LOCAL_MACHINE, setup::kInstallDirKey, 0, KEY_READ, key.put()) ==
-                              ERROR_SUCCESS &&
-                          RegQueryValueExW(key.get(), nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer),
-                                           &size) == ERROR_SUCCESS;
-        m_installDir = buffer;
+        for (int i = 0; i < 2; ++i) {
+            m_tlbs[i].had = fileExists(m_tlbs[i].path);
+            if (m_tlbs[i].had) m_tlbs[i].content = readFile(m_tlbs[i].path);
+            m_installDirs[i].value = machineValue(setup::kInstallDirKey, nullptr, m_installDirs[i].view);
+            m_installDirs[i].had = !m_installDirs[i].value.empty();
+        }
     }
     void TearDown() override
     {
-        if (m_hadTlb) writeFile(kSearchPathTlb, m_tlb);
-        else DeleteFileW(kSearchPathTlb.c_str());
-        setInstallDir(m_hadInstallDir ? &m_installDir : nullptr);
+        for (const SavedFile& tlb : m_tlbs) {
+            if (tlb.had) writeFile(tlb.path, tlb.content);
+            else DeleteFileW(tlb.path.c_str());
+        }
+        for (const SavedValue& dir : m_installDirs) setInstallDir(dir.had ? &dir.value : nullptr, dir.view);
     }
 
     ScratchDirectory m_scratch{L"thermo-setup-test"};
     std::wstring installDir() const { return m_scratch.path() + L"\\Thermo Broker"; }
 
 private:
-    bool m_hadTlb = false, m_hadInstallDir = false;
-    std::string m_tlb;
-    std::wstring m_installDir;
+    struct SavedFile {
+        std::wstring path;
+        bool had = false;
+        std::string content;
+    } m_tlbs[2] = {{kSearchPathTlb, false, {}}, {kWow64SearchPathTlb, false, {}}};
+    struct SavedValue {
+        REGSAM view;
+        bool had = false;
+        std::wstring value;
+    } m_installDirs[2] = {{0, false, {}}, {KEY_WOW64_32KEY, false, {}}};
 };
+
+// What the installation holds for 32-bit hosts: the 32-bit view's broker class names the x86
+// DLL, its installation directory is the same, and the 32-bit build's libraries are there.
+void expectX86Installation(const std::wstring& dir)
+{
+    const std::wstring clsidKey = L"Software\\Classes\\CLSID\\" + wideGuid(CLSID_ThermoBroker);
+    EXPECT_EQ(dir + L"\\x86\\ThermoBroker.dll", machineValue(clsidKey + L"\\InprocServer32", nullptr, KEY_WOW64_32KEY));
+    EXPECT_EQ(dir + L"\\ThermoBroker.dll", machineValue(clsidKey + L"\\InprocServer32", nullptr, KEY_WOW64_64KEY));
+    EXPECT_EQ(dir, machineValue(setup::kInstallDirKey, nullptr, KEY_WOW64_32KEY));
+    // Wine registers the library's path in its long form (\\?\C:\...).
+    std::wstring library = machineValue(L"Software\\Classes\\TypeLib\\" + wideGuid(LIBID_ThermoBroker) + L"\\b.1\\0\\win32",
+                                        nullptr, KEY_WOW64_32KEY);
+    if (library.rfind(L"\\\\?\\", 0) == 0) library.erase(0, 4);
+    EXPECT_EQ(dir + L"\\x86\\ThermoBroker.tlb", library);
+    EXPECT_TRUE(fileExists(kWow64SearchPathTlb));
+}
 
 TEST_F(InstallTest, UninstallPutsBackWhatWasThere)
 {
@@ -139,7 +198,7 @@ TEST_F(InstallTest, UninstallPutsBackWhatWasThere)
         c.arrange();
         const RegistrySnapshot registryBefore = snapshotRegistry(L"Software");
         const auto filesBefore = snapshotFiles(m_scratch.path());
-        const bool hadTlb = fileExists(kSearchPathTlb);
+        const bool hadTlb = fileExists(kSearchPathTlb), hadWow64Tlb = fileExists(kWow64SearchPathTlb);
         const std::string tlbBefore = readFile(kSearchPathTlb);
 
         const ProgramRun installed = runDistProgram(L"thermo-setup.exe", {L"install", L"--dir", installDir()});
@@ -147,6 +206,7 @@ TEST_F(InstallTest, UninstallPutsBackWhatWasThere)
         EXPECT_TRUE(fileExists(installDir() + L"\\CapeOpen Property Packages\\Default.mm"));
         EXPECT_TRUE(fileExists(installDir() + L"\\Data"));
         EXPECT_TRUE(fileExists(kSearchPathTlb));
+        if (kWithX86) expectX86Installation(installDir());
         // A host gets a material object for the Default package at once.
         const ProgramRun flashed = runDistProgram(
             L"thermo-cli.exe", {L"flash", L"-z", L"0.5,0.5", L"-T", L"368", L"-P", L"101325"});
@@ -159,6 +219,7 @@ TEST_F(InstallTest, UninstallPutsBackWhatWasThere)
         EXPECT_EQ(filesBefore, snapshotFiles(m_scratch.path()));
         EXPECT_EQ(hadTlb, fileExists(kSearchPathTlb));
         EXPECT_EQ(tlbBefore, readFile(kSearchPathTlb));
+        EXPECT_EQ(hadWow64Tlb, fileExists(kWow64SearchPathTlb));
     }
 }
 
@@ -170,6 +231,13 @@ TEST_F(InstallTest, UninstallKeepsPackagesSavedAfterwards)
     const ProgramRun defined = runDistProgram(
         L"thermo-cli.exe", {L"define", L"Mine", L"--property-package", L"Ideal", L"-c", L"water,methanol"});
     ASSERT_EQ(0u, defined.exitCode) << defined.err;
+    // Both bitnesses share the package directory: the 32-bit host finds the package at once.
+    // (scripts/wine.sh sets THERMO_NO_32BIT where this machine cannot run 32-bit programs.)
+    if (kWithX86 && !std::getenv("THERMO_NO_32BIT")) {
+        const ProgramRun listed = runDistProgram(L"x86\\thermo-cli.exe", {L"packages"});
+        EXPECT_EQ(0u, listed.exitCode) << listed.err;
+        EXPECT_NE(std::string::npos, listed.out.find("Mine")) << listed.out;
+    }
 
     const ProgramRun removed = runDistProgram(L"thermo-setup.exe", {L"uninstall", L"--dir", installDir()});
     EXPECT_EQ(0u, removed.exitCode) << removed.err;
@@ -224,6 +292,8 @@ TEST_F(InstallTest, RefusesAndChangesNothing)
         {"uninstall without a record", [](const std::wstring& dir) { CreateDirectoryW(dir.c_str(), nullptr); },
          {L"uninstall", L"--dir", L""}, 1, "No installation record"},
     };
+    // The cases arrange files only: one registry snapshot serves them all (each takes seconds).
+    const RegistrySnapshot registryBefore = snapshotRegistry(L"Software");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ScratchDirectory scratch(L"thermo-setup-refusal");
@@ -232,7 +302,6 @@ TEST_F(InstallTest, RefusesAndChangesNothing)
         std::vector<std::wstring> args = c.args;
         for (std::wstring& arg : args)
             if (arg.empty()) arg = dir;
-        const RegistrySnapshot registryBefore = snapshotRegistry(L"Software");
         const auto filesBefore = snapshotFiles(scratch.path());
 
         const ProgramRun run = runDistProgram(L"thermo-setup.exe", args);

@@ -26,6 +26,15 @@ TEST(ManifestTest, EntriesSurviveTheLineFormat)
         {"tab, newline and percent in names",
          {EntryKind::Value, L"Software\\a\tb%c", L"line\r\nbreak\t%41", true, REG_DWORD, {1, 0, 0, 0}}},
         {"non-ASCII path", {EntryKind::File, L"C:\\D\u00e9p\u00f4t\\\u6d4b\u8bd5.mm", {}, false, REG_NONE, {}}},
+        {"key in the 32-bit view",
+         {EntryKind::Key, L"Software\\Classes\\CLSID\\{C1451593-D734-4928-8B8A-3FDA1DB46DF6}", {}, false, REG_NONE, {},
+          setup::RegistryView::Wow32}},
+        {"new value in the 64-bit view",
+         {EntryKind::Value, L"Software\\Classes\\Interface\\{678C0990-7D66-11D2-A67D-00105A42887F}", L"", false, REG_NONE,
+          {}, setup::RegistryView::Wow64}},
+        {"replaced value in the 32-bit view",
+         {EntryKind::Value, L"SOFTWARE\\Kelvarin\\CapeOpen\\11.1\\Settings\\InstDir", L"", true, REG_SZ, {0x41, 0},
+          setup::RegistryView::Wow32}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -37,6 +46,7 @@ TEST(ManifestTest, EntriesSurviveTheLineFormat)
         EXPECT_EQ(c.entry.path, back.path);
         EXPECT_EQ(c.entry.kind == EntryKind::Value ? c.entry.valueName : L"", back.valueName);
         EXPECT_EQ(c.entry.hadValue, back.hadValue);
+        EXPECT_EQ(c.entry.view, back.view);
         if (c.entry.hadValue) {
             EXPECT_EQ(c.entry.oldType, back.oldType);
             EXPECT_EQ(c.entry.oldData, back.oldData);
@@ -56,6 +66,7 @@ TEST(ManifestTest, DamagedLinesAreRefused)
         {"empty path", "dir\t"},
         {"key without root", "key\tSoftware\\X"},
         {"key under another root", "key\tHKCU\tSoftware\\X"},
+        {"key in an unknown view", "key\tHKLM16\tSoftware\\X"},
         {"value without state", "value\tHKLM\tSoftware\\X\tName"},
         {"unknown value state", "value\tHKLM\tSoftware\\X\tName\tmaybe"},
         {"old value without data", "value\tHKLM\tSoftware\\X\tName\told\t1"},

@@ -96,7 +96,7 @@ void removeTree(const std::wstring& directory)
     RemoveDirectoryW(directory.c_str());
 }
 
-void walkRegistry(HKEY key, const std::wstring& path, RegistrySnapshot& snapshot)
+void walkRegistry(HKEY key, const std::wstring& path, RegistrySnapshot& snapshot, REGSAM view = 0)
 {
     snapshot[path] = L"";
     wchar_t name[16384];
@@ -117,8 +117,8 @@ void walkRegistry(HKEY key, const std::wstring& path, RegistrySnapshot& snapshot
         if (RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
         const std::wstring child(name, length);
         RegKey sub;
-        if (RegOpenKeyExW(key, child.c_str(), 0, KEY_READ, sub.put()) == ERROR_SUCCESS)
-            walkRegistry(sub.get(), path + L"\\" + child, snapshot);
+        if (RegOpenKeyExW(key, child.c_str(), 0, KEY_READ | view, sub.put()) == ERROR_SUCCESS)
+            walkRegistry(sub.get(), path + L"\\" + child, snapshot, view);
     }
 }
 
@@ -180,8 +180,10 @@ ProgramRun runProgram(const std::wstring& path, const std::vector<std::wstring>&
     startup.hStdError = err.handle();
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        directory.empty() ? nullptr : directory.c_str(), &startup, &process))
-        return {~0u, "", "CreateProcess failed for " + narrow(path), ""};
+                        directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
+        const DWORD error = GetLastError();
+        return {~0u, "", "CreateProcess failed for " + narrow(path) + " (error " + std::to_string(error) + ")", ""};
+    }
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD exitCode = ~0u;
     GetExitCodeProcess(process.hProcess, &exitCode);
@@ -211,6 +213,13 @@ RegistrySnapshot snapshotRegistry(const std::wstring& subkey)
     RegKey key;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_READ, key.put()) == ERROR_SUCCESS)
         walkRegistry(key.get(), subkey, snapshot);
+    // A 64-bit process sees the 32-bit view below Wow6432Node; a 32-bit one on 64-bit Windows
+    // reaches the 64-bit view only by its flag.
+    BOOL wow64 = FALSE;
+    RegKey native;
+    if (sizeof(void*) == 4 && IsWow64Process(GetCurrentProcess(), &wow64) && wow64 &&
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, native.put()) == ERROR_SUCCESS)
+        walkRegistry(native.get(), L"[64-bit view] " + subkey, snapshot, KEY_WOW64_64KEY);
     return snapshot;
 }
 

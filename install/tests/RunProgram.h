@@ -17,13 +17,13 @@ struct ProgramRun {
     std::string rawOut;  // stdout byte for byte, line ends as written
 };
 
-// Runs a program from dist/ (e.g. L"thermo-cli.exe") with the arguments, in `directory` (or the
-// current one), and waits for it.
-ProgramRun runDistProgram(const std::wstring& program, const std::vector<std::wstring>& args,
-                          const std::wstring& directory = L"");
-// The same for a program given by its full path.
+// Runs the program at `path` with the arguments, in `directory` (or the current one), and waits
+// for it. A program that cannot be started has exit code ~0u and the reason in `err`.
 ProgramRun runProgram(const std::wstring& path, const std::vector<std::wstring>& args,
                       const std::wstring& directory = L"");
+// The same for a program from dist/ (e.g. L"thermo-cli.exe").
+ProgramRun runDistProgram(const std::wstring& program, const std::vector<std::wstring>& args,
+                          const std::wstring& directory = L"");
 
 // A new empty directory below the temporary directory, removed with its content by the
 // destructor.
@@ -39,7 +39,8 @@ private:
     std::wstring m_path;
 };
 
-// Every key and value below HKLM\subkey, as "key path" and "key path|value name = type:hex".
+// Every key and value below HKLM\subkey, as "key path" and "key path|value name = type:hex", in
+// both registry views.
 using RegistrySnapshot = std::map<std::wstring, std::wstring>;
 RegistrySnapshot snapshotRegistry(const std::wstring& subkey);
 // Every file and directory below `directory` (relative paths, with sizes for files).
