@@ -8,6 +8,7 @@
 
 #include "BrokerTestSupport.h"
 #include "ComPtr.h"
+#include "ProcessFactory.h"
 #include "MaterialTestSupport.h"
 
 namespace fakepackage {
@@ -458,29 +459,6 @@ private:
     ULONG m_cRef = 1;
 };
 
-class Factory final : public IClassFactory {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppv) override
-    {
-        *ppv = nullptr;
-        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IClassFactory))
-            return E_NOINTERFACE;
-        *ppv = this;
-        return S_OK;
-    }
-    // Lives as long as the process, as its registration does.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** ppv) override
-    {
-        *ppv = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
-        ComPtr<ICapeThermoPropertyPackage> created(new Package);
-        return created->QueryInterface(iid, ppv);
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-};
-
 }  // namespace
 
 const void* heldData(const VARIANT& v)
@@ -536,7 +514,7 @@ void registerPackage()
     static bool registered = false;
     if (registered) return;
     registered = true;
-    static Factory factory;
+    static ProcessFactory<Package, ICapeThermoPropertyPackage> factory;
     std::string progId;
     for (const wchar_t* p = kProgId; *p; ++p) progId += static_cast<char>(*p);
     testenv::registerClassInProcess(CLSID_CallbackPackage, progId.c_str(), &factory);

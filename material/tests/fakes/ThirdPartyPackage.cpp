@@ -9,6 +9,7 @@
 #include "Bstr.h"
 #include "CapeOpen_h.h"
 #include "ComPtr.h"
+#include "ProcessFactory.h"
 #include "ComTestEnv.h"
 #include "Variant.h"
 
@@ -520,29 +521,6 @@ private:
     std::string m_lastText, m_lastOperation;
 };
 
-class Factory final : public IClassFactory {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppv) override
-    {
-        *ppv = nullptr;
-        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IClassFactory))
-            return E_NOINTERFACE;
-        *ppv = this;
-        return S_OK;
-    }
-    // Lives as long as the process, as its registration does.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** ppv) override
-    {
-        *ppv = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
-        ComPtr<ICapeThermoPropertyPackage> created(new Package);
-        return created->QueryInterface(iid, ppv);
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-};
-
 }  // namespace
 
 void registerPackage()
@@ -550,7 +528,7 @@ void registerPackage()
     static bool registered = false;
     if (registered) return;
     registered = true;
-    static Factory factory;
+    static ProcessFactory<Package, ICapeThermoPropertyPackage> factory;
     testenv::registerClassInProcess(CLSID_ThirdPartyPackage, kProgId, &factory);
 }
 
