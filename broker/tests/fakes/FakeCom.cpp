@@ -5,6 +5,7 @@
 
 #include "CapeOpen_h.h"
 #include "ComPtr.h"
+#include "ComTestEnv.h"
 #include "EarlyBoundOnly.h"
 
 namespace fakes {
@@ -200,22 +201,6 @@ private:
     Kind m_kind;
 };
 
-void writeClassesRootKey(const std::string& key, const std::string& value)
-{
-    HKEY h;
-    if (RegCreateKeyA(HKEY_CLASSES_ROOT, key.c_str(), &h) != ERROR_SUCCESS) return;
-    RegSetValueExA(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>(value.size() + 1));
-    RegCloseKey(h);
-}
-
-std::string guidText(REFGUID guid)
-{
-    wchar_t wide[64];
-    StringFromGUID2(guid, wide, 64);
-    return narrow(wide);
-}
-
 }  // namespace
 
 void registerFakes()
@@ -234,14 +219,8 @@ void registerFakes()
                    {&CLSID_FakePropertyPackage, kPackageProgId, &factories[1]},
                    {&CLSID_FakeNonPackage, kNonPackageProgId, &factories[2]},
                    {&CLSID_FakeNonSystem, kNonSystemProgId, &factories[3]}};
-    for (const auto& c : classes) {
-        DWORD cookie = 0;
-        CoRegisterClassObject(*c.clsid, c.factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                              &cookie);
-        const std::string clsid = guidText(*c.clsid);
-        writeClassesRootKey(narrow(c.progId) + "\\CLSID", clsid);
-        writeClassesRootKey("CLSID\\" + clsid + "\\ProgID", narrow(c.progId));
-    }
+    for (const auto& c : classes)
+        testenv::registerClassInProcess(*c.clsid, narrow(c.progId).c_str(), c.factory);
 }
 
 }  // namespace fakes
