@@ -139,11 +139,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetIndependentVar(VARIANT indVars, VA
                 m_compProps.GetComponentSlotValue(layout.ids[k], slot, &slots[cursor + k]);
             cursor += layout.components;
         }
-        SAFEARRAY* array = nullptr;
-        hr = CHelperFns::DoubleArray2SafeArray(static_cast<long>(slots.size()), slots.data(), &array);
-        if (FAILED(hr)) return hr;
-        values->vt = VT_ARRAY | VT_R8;
-        values->parray = array;
-        return S_OK;
+        return CHelperFns::DoubleArray2Variant(static_cast<long>(slots.size()), slots.data(),
+                                               *values);
     });
 }

@@ -4,9 +4,9 @@
 #include <memory>
 #include <new>
 
-#include "HelperFns.h"
+#include "ListArguments.h"
 #include "PhaseLabels.h"
-#include "SafeArrayData.h"
+#include "StringArrayVariant.h"
 #include "Variant.h"
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::CreateMaterialObject(IDispatch** materialObject)
@@ -48,14 +48,8 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::Duplicate(IDispatch** clone)
         ComPtr<IThermoBroker> broker;
         hr = thermoBroker(broker);
         if (FAILED(hr)) return hr;
-        Variant listed, ids;
-        hr = broker->GetComponentIds(listed.get());
-        if (SUCCEEDED(hr)) hr = VariantCopyInd(ids.get(), listed.get());
-        if (FAILED(hr)) return fail(hr, "the broker's component ids cannot be read");
-        if (ids.type() != (VT_ARRAY | VT_BSTR))
-            return fail(E_FAIL, "the broker's component ids are not an array of texts");
         CStringArray componentIds;
-        hr = CHelperFns::SafeArraytoCStringArray(ids->parray, componentIds);
+        hr = brokerComponentIds(broker.get(), componentIds);
         if (FAILED(hr)) return fail(hr, "the broker's component ids cannot be read");
 
         for (const char* phase : kPhaseWalk) {
@@ -90,12 +84,12 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::AvailableProps(VARIANT* props)
                 if (!listed) names.Add(name);
             }
         }
-        SafeArrayHolder array;
-        const HRESULT hr = CHelperFns::CStringArrayToSafeArray(names, array.put());
+        // What the caller's VARIANT held is released, but only once the answer is complete.
+        Variant answer;
+        const HRESULT hr = stringArrayToVariant(names, answer.get());
         if (FAILED(hr)) return hr;
         VariantClear(props);
-        props->vt = VT_ARRAY | VT_BSTR;
-        props->parray = array.detach();
+        answer.detachTo(props);
         return S_OK;
     });
 }
