@@ -84,7 +84,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::SetIndependentVar(VARIANT indVars, VA
         double buffer[kMaxListValues];
         int supplied = 0;
         Layout layout;
-        const HRESULT hr = takeLayout(m_pBroker, indVars, &values, buffer, supplied, layout);
+        const HRESULT hr = takeLayout(m_broker.get(), indVars, &values, buffer, supplied, layout);
         if (FAILED(hr)) return fail(hr, kLayoutRefusal);
         // Names that need more values than were given (or than the buffer holds) would store
         // values nobody supplied: nothing is stored.
@@ -120,7 +120,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetIndependentVar(VARIANT indVars, VA
         if (!values) return fail(E_INVALIDARG, "the output argument is NULL");
         int unused = 0;
         Layout layout;
-        HRESULT hr = takeLayout(m_pBroker, indVars, nullptr, nullptr, unused, layout);
+        HRESULT hr = takeLayout(m_broker.get(), indVars, nullptr, nullptr, unused, layout);
         if (FAILED(hr)) return fail(hr, kLayoutRefusal);
 
         std::vector<double> slots(static_cast<size_t>(layout.total), 0.0);

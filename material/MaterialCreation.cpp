@@ -15,8 +15,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::CreateMaterialObject(IDispatch** mate
         // Refused before anything is made: the new object would have nowhere to go.
         if (!materialObject) return fail(E_INVALIDARG, "the output argument is NULL");
         ComPtr<ICapeThermoMaterialTemplate> materialTemplate;
-        HRESULT hr =
-            m_pBroker->QueryInterface(IID_ICapeThermoMaterialTemplate, materialTemplate.putVoid());
+        HRESULT hr = m_broker.queryInterface(IID_ICapeThermoMaterialTemplate, materialTemplate);
         if (FAILED(hr)) return fail(hr, "the broker has no material template");
         clearThreadErrorInfo();
         hr = materialTemplate->CreateMaterialObject(materialObject);
@@ -31,7 +30,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::Duplicate(IDispatch** clone)
     return reported("Duplicate", [&]() -> HRESULT {
         if (!clone) return fail(E_INVALIDARG, "the output argument is NULL");
         std::unique_ptr<CMaterialObject, Destroyer> copy(new (std::nothrow)
-                                                             CMaterialObject(m_pBroker));
+                                                             CMaterialObject(m_broker.get()));
         if (!copy) return E_OUTOFMEMORY;
         HRESULT hr = copy->LoadTypeInfo();
         if (FAILED(hr)) return fail(hr, "the CAPE-OPEN type library cannot be loaded");

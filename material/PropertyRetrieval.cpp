@@ -130,7 +130,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetProp(BSTR property, BSTR phase, VA
         if (!results) return fail(E_INVALIDARG, "the output argument is NULL");
         if (!property) return fail(E_FAIL, "the property name is NULL");
         PropertyRequest request;
-        HRESULT hr = takePropertyRequest(m_pBroker, property, phase, compIds, calcType,
+        HRESULT hr = takePropertyRequest(m_broker.get(), property, phase, compIds, calcType,
                                          MixtureRule::WhenNoCalcType, request);
         if (FAILED(hr)) return fail(hr, componentIdsRefusal(compIds));
 
