@@ -4,22 +4,10 @@
 #include "ThermoBroker.h"
 
 #include "Bstr.h"
-#include "BrokerLists.h"
 #include "BstrConversion.h"
 #include "HelperFns.h"
-#include "SafeArrayData.h"
+#include "StringArrayVariant.h"
 #include "Variant.h"
-
-HRESULT copyListOut(CStringArray& list, VARIANT* out) noexcept
-{
-    if (!out) return E_INVALIDARG;
-    SafeArrayHolder array;
-    const HRESULT hr = CHelperFns::CStringArrayToSafeArray(list, array.put());
-    if (FAILED(hr)) return hr;
-    out->vt = VT_ARRAY | VT_BSTR;
-    out->parray = array.detach();
-    return S_OK;
-}
 
 namespace {
 
@@ -67,7 +55,7 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::GetPropertyPackageName(BSTR* name)
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetComponentIds(VARIANT* componentIds)
 {
     return reported("GetComponentIds", [&] {
-        return outputFailure(copyListOut(m_arrComponentIds, componentIds));
+        return outputFailure(stringArrayToVariant(m_arrComponentIds, componentIds));
     });
 }
 
@@ -82,13 +70,15 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::GetComponentCount(LONG* count)
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetPhaseIds(VARIANT* phaseIds)
 {
-    return reported("GetPhaseIds", [&] { return outputFailure(copyListOut(m_arrPhaseIds, phaseIds)); });
+    return reported("GetPhaseIds", [&] {
+        return outputFailure(stringArrayToVariant(m_arrPhaseIds, phaseIds));
+    });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetAuxiliaryIds(VARIANT* auxiliaryIds)
 {
     return reported("GetAuxiliaryIds", [&] {
-        return outputFailure(copyListOut(m_arrAuxiliaryIds, auxiliaryIds));
+        return outputFailure(stringArrayToVariant(m_arrAuxiliaryIds, auxiliaryIds));
     });
 }
 

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "AtomicFileReplace.h"
-#include "BrokerLists.h"
 #include "Bstr.h"
 #include "CFile.h"
 #include "CFileFind.h"
 #include "ComPtr.h"
 #include "HelperFns.h"
 #include "PackageFormat.h"
+#include "StringArrayVariant.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageList(VARIANT* packageNames)
             if (FAILED(hr)) return hr;
             findTitles(directory + kFallbackListDirectory + "*" + kExtension, titles);
         }
-        return copyListOut(titles, packageNames);
+        return stringArrayToVariant(titles, packageNames);
     });
 }
 

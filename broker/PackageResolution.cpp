@@ -91,17 +91,15 @@ HRESULT CThermoBroker::registerPackage(IGlobalInterfaceTable& table)
                                     "' cannot be created");
         }
     } else {
-        if (!m_pThermoSystem) {
+        if (!m_thermoSystem) {
             ComPtr<IDispatch> server;
             hr = CoCreateInstance(m_clsidPropertyServer, nullptr, CLSCTX_INPROC_SERVER,
                                   IID_IDispatch, server.putVoid());
-            if (SUCCEEDED(hr))
-                hr = server->QueryInterface(IID_IDispatch,
-                                            reinterpret_cast<void**>(&m_pThermoSystem));
+            if (SUCCEEDED(hr)) hr = server.queryInterface(IID_IDispatch, m_thermoSystem);
             if (FAILED(hr)) return fail(hr, "the property server cannot be created");
         }
         // Asked on every call in this mode, also when a package is already registered.
-        hr = m_pThermoSystem->QueryInterface(IID_ICapeThermoSystem, thermoSystem.putVoid());
+        hr = m_thermoSystem.queryInterface(IID_ICapeThermoSystem, thermoSystem);
         if (FAILED(hr)) return fail(hr, "the property server does not implement ICapeThermoSystem");
         if (m_dwPackageCookie == 0) {
             Bstr packageName = Bstr::fromAnsi(m_strPropertyPackage);
@@ -132,6 +130,5 @@ void CThermoBroker::invalidatePackage() noexcept
     if (m_dwPackageCookie != 0 && g_pGlobalInterfaceTable)
         g_pGlobalInterfaceTable->RevokeInterfaceFromGlobal(m_dwPackageCookie);
     m_dwPackageCookie = 0;
-    if (m_pThermoSystem) m_pThermoSystem->Release();
-    m_pThermoSystem = nullptr;
+    m_thermoSystem.reset();
 }

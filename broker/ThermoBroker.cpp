@@ -29,23 +29,19 @@ CThermoBroker::CThermoBroker() noexcept : m_clsidPropertyServer(CLSID_DefaultThe
 
 CThermoBroker::~CThermoBroker()
 {
-    if (m_pTypeInfo) m_pTypeInfo->Release();
-    if (m_pTemplateTypeInfo) m_pTemplateTypeInfo->Release();
-    m_pTypeInfo = m_pTemplateTypeInfo = nullptr;
     invalidatePackage();
     theApp.Unlock();
 }
 
 HRESULT CThermoBroker::LoadTypeInfo() noexcept
 {
-    HRESULT hr = loadTypeInfo(LIBID_ThermoBroker, 11, 1, IID_IThermoBroker, &m_pTypeInfo);
+    HRESULT hr = loadTypeInfo(LIBID_ThermoBroker, 11, 1, IID_IThermoBroker, m_typeInfo.put());
     if (SUCCEEDED(hr))
         hr = loadTypeInfo(LIBID_CapeOpen, 0, 93, IID_ICapeThermoMaterialTemplate,
-                          &m_pTemplateTypeInfo);
+                          m_templateTypeInfo.put());
     if (FAILED(hr)) {
-        if (m_pTypeInfo) m_pTypeInfo->Release();
-        if (m_pTemplateTypeInfo) m_pTemplateTypeInfo->Release();
-        m_pTypeInfo = m_pTemplateTypeInfo = nullptr;
+        m_typeInfo.reset();
+        m_templateTypeInfo.reset();
     }
     return hr;
 }
@@ -94,12 +90,12 @@ ULONG STDMETHODCALLTYPE CThermoBroker::Release()
 
 DispatchTarget CThermoBroker::dispatchTarget(IThermoBroker*) noexcept
 {
-    return {m_pTypeInfo, static_cast<IThermoBroker*>(this)};
+    return {m_typeInfo.get(), static_cast<IThermoBroker*>(this)};
 }
 
 DispatchTarget CThermoBroker::dispatchTarget(ICapeThermoMaterialTemplate*) noexcept
 {
-    return {m_pTemplateTypeInfo, static_cast<ICapeThermoMaterialTemplate*>(this)};
+    return {m_templateTypeInfo.get(), static_cast<ICapeThermoMaterialTemplate*>(this)};
 }
 
 // No type information of ours describes ICapeIdentification: its rows describe and dispatch to

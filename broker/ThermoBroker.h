@@ -8,6 +8,7 @@
 
 #include "CString.h"
 #include "CStringArray.h"
+#include "ComPtr.h"
 #include "DispatchRows.h"
 #include "FailureReport.h"
 #include "PrimaryUnknown.h"
@@ -123,8 +124,8 @@ private:
     void applyLoadedPackage(struct PackageDefinition& definition, const CLSID& propertyServer);
 
     LONG m_cRef = 0;
-    ITypeInfo* m_pTypeInfo = nullptr;
-    ITypeInfo* m_pTemplateTypeInfo = nullptr;
+    ComPtr<ITypeInfo> m_typeInfo;
+    ComPtr<ITypeInfo> m_templateTypeInfo;
     CString m_strPackageName;
     CString m_strPackageDescription;
     CString m_strPropertyPackage;
@@ -134,7 +135,7 @@ private:
     LONG m_nFileComponentCount = 0;
     CLSID m_clsidPropertyServer;
     BOOL m_bStandAlone = FALSE;
-    IDispatch* m_pThermoSystem = nullptr;
+    ComPtr<IDispatch> m_thermoSystem;
     DWORD m_dwPackageCookie = 0;
     CString m_strInstallDir;
     FailureReport m_failures;

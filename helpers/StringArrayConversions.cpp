@@ -9,6 +9,7 @@
 #include "ComBoundary.h"
 #include "ElementStorage.h"
 #include "SafeArrayData.h"
+#include "StringArrayVariant.h"
 #include "Variant.h"
 
 namespace {
@@ -65,6 +66,17 @@ long CHelperFns::CStringArrayToSafeArray(CStringArray& strings, SAFEARRAY** ppsa
     return putStrings(*ppsa, strings.GetSize(), [&strings](long i) -> const char* {
         return strings.ElementAt(static_cast<int>(i));
     });
+}
+
+HRESULT stringArrayToVariant(CStringArray& strings, VARIANT* result) noexcept
+{
+    if (!result) return E_INVALIDARG;
+    SafeArrayHolder array;
+    const HRESULT hr = CHelperFns::CStringArrayToSafeArray(strings, array.put());
+    if (FAILED(hr)) return hr;
+    result->vt = VT_ARRAY | VT_BSTR;
+    result->parray = array.detach();
+    return S_OK;
 }
 
 long CHelperFns::SafeArraytoCStringArray(SAFEARRAY* psa, CStringArray& strings) noexcept

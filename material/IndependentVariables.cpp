@@ -84,7 +84,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::SetIndependentVar(VARIANT indVars, VA
         double buffer[kMaxListValues];
         int supplied = 0;
         Layout layout;
-        const HRESULT hr = takeLayout(m_pBroker, indVars, &values, buffer, supplied, layout);
+        const HRESULT hr = takeLayout(m_broker.get(), indVars, &values, buffer, supplied, layout);
         if (FAILED(hr)) return fail(hr, kLayoutRefusal);
         // Names that need more values than were given (or than the buffer holds) would store
         // values nobody supplied: nothing is stored.
@@ -120,7 +120,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetIndependentVar(VARIANT indVars, VA
         if (!values) return fail(E_INVALIDARG, "the output argument is NULL");
         int unused = 0;
         Layout layout;
-        HRESULT hr = takeLayout(m_pBroker, indVars, nullptr, nullptr, unused, layout);
+        HRESULT hr = takeLayout(m_broker.get(), indVars, nullptr, nullptr, unused, layout);
         if (FAILED(hr)) return fail(hr, kLayoutRefusal);
 
         std::vector<double> slots(static_cast<size_t>(layout.total), 0.0);
@@ -139,11 +139,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetIndependentVar(VARIANT indVars, VA
                 m_compProps.GetComponentSlotValue(layout.ids[k], slot, &slots[cursor + k]);
             cursor += layout.components;
         }
-        SAFEARRAY* array = nullptr;
-        hr = CHelperFns::DoubleArray2SafeArray(static_cast<long>(slots.size()), slots.data(), &array);
-        if (FAILED(hr)) return hr;
-        values->vt = VT_ARRAY | VT_R8;
-        values->parray = array;
-        return S_OK;
+        return CHelperFns::DoubleArray2Variant(static_cast<long>(slots.size()), slots.data(),
+                                               *values);
     });
 }

@@ -4,9 +4,9 @@
 #include <memory>
 #include <new>
 
-#include "HelperFns.h"
+#include "ListArguments.h"
 #include "PhaseLabels.h"
-#include "SafeArrayData.h"
+#include "StringArrayVariant.h"
 #include "Variant.h"
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::CreateMaterialObject(IDispatch** materialObject)
@@ -15,8 +15,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::CreateMaterialObject(IDispatch** mate
         // Refused before anything is made: the new object would have nowhere to go.
         if (!materialObject) return fail(E_INVALIDARG, "the output argument is NULL");
         ComPtr<ICapeThermoMaterialTemplate> materialTemplate;
-        HRESULT hr =
-            m_pBroker->QueryInterface(IID_ICapeThermoMaterialTemplate, materialTemplate.putVoid());
+        HRESULT hr = m_broker.queryInterface(IID_ICapeThermoMaterialTemplate, materialTemplate);
         if (FAILED(hr)) return fail(hr, "the broker has no material template");
         clearThreadErrorInfo();
         hr = materialTemplate->CreateMaterialObject(materialObject);
@@ -31,7 +30,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::Duplicate(IDispatch** clone)
     return reported("Duplicate", [&]() -> HRESULT {
         if (!clone) return fail(E_INVALIDARG, "the output argument is NULL");
         std::unique_ptr<CMaterialObject, Destroyer> copy(new (std::nothrow)
-                                                             CMaterialObject(m_pBroker));
+                                                             CMaterialObject(m_broker.get()));
         if (!copy) return E_OUTOFMEMORY;
         HRESULT hr = copy->LoadTypeInfo();
         if (FAILED(hr)) return fail(hr, "the CAPE-OPEN type library cannot be loaded");
@@ -48,14 +47,8 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::Duplicate(IDispatch** clone)
         ComPtr<IThermoBroker> broker;
         hr = thermoBroker(broker);
         if (FAILED(hr)) return hr;
-        Variant listed, ids;
-        hr = broker->GetComponentIds(listed.get());
-        if (SUCCEEDED(hr)) hr = VariantCopyInd(ids.get(), listed.get());
-        if (FAILED(hr)) return fail(hr, "the broker's component ids cannot be read");
-        if (ids.type() != (VT_ARRAY | VT_BSTR))
-            return fail(E_FAIL, "the broker's component ids are not an array of texts");
         CStringArray componentIds;
-        hr = CHelperFns::SafeArraytoCStringArray(ids->parray, componentIds);
+        hr = brokerComponentIds(broker.get(), componentIds);
         if (FAILED(hr)) return fail(hr, "the broker's component ids cannot be read");
 
         for (const char* phase : kPhaseWalk) {
@@ -90,12 +83,12 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::AvailableProps(VARIANT* props)
                 if (!listed) names.Add(name);
             }
         }
-        SafeArrayHolder array;
-        const HRESULT hr = CHelperFns::CStringArrayToSafeArray(names, array.put());
+        // What the caller's VARIANT held is released, but only once the answer is complete.
+        Variant answer;
+        const HRESULT hr = stringArrayToVariant(names, answer.get());
         if (FAILED(hr)) return hr;
         VariantClear(props);
-        props->vt = VT_ARRAY | VT_BSTR;
-        props->parray = array.detach();
+        answer.detachTo(props);
         return S_OK;
     });
 }

@@ -21,18 +21,14 @@ constexpr char kNullOutput[] = "the output argument is NULL";
 
 }  // namespace
 
-CMaterialObject::CMaterialObject(IUnknown* broker) noexcept : m_pBroker(broker)
+CMaterialObject::CMaterialObject(IUnknown* broker) noexcept : m_broker(broker)
 {
     theApp.Lock();
-    m_pBroker->AddRef();
+    broker->AddRef();  // the reference m_broker releases
 }
 
 CMaterialObject::~CMaterialObject()
 {
-    if (m_pTypeInfo) m_pTypeInfo->Release();
-    m_pTypeInfo = nullptr;
-    if (m_pBroker) m_pBroker->Release();
-    m_pBroker = nullptr;
     theApp.Unlock();
 }
 
@@ -42,15 +38,13 @@ HRESULT CMaterialObject::LoadTypeInfo() noexcept
     HRESULT hr = LoadRegTypeLib(LIBID_CapeOpen, 0, 93, kTypeLibraryLcid, library.put());
     // A bare file name: the platform's search rules decide where the library is found.
     if (FAILED(hr)) hr = LoadTypeLib(kCapeOpenTypeLibraryFile, library.put());
-    if (SUCCEEDED(hr)) hr = library->GetTypeInfoOfGuid(IID_ICapeThermoMaterialObject, &m_pTypeInfo);
+    if (SUCCEEDED(hr))
+        hr = library->GetTypeInfoOfGuid(IID_ICapeThermoMaterialObject, m_typeInfo.put());
     if (SUCCEEDED(hr)) {
         library->GetTypeInfoOfGuid(IID_ECapeUser, m_userErrorTypeInfo.put());
         library->GetTypeInfoOfGuid(IID_ECapeRoot, m_rootErrorTypeInfo.put());
     }
-    if (FAILED(hr)) {
-        if (m_pTypeInfo) m_pTypeInfo->Release();
-        m_pTypeInfo = nullptr;
-    }
+    if (FAILED(hr)) m_typeInfo.reset();
     return hr;
 }
 
@@ -97,7 +91,7 @@ ULONG STDMETHODCALLTYPE CMaterialObject::Release()
 
 DispatchTarget CMaterialObject::dispatchTarget(ICapeThermoMaterialObject*) noexcept
 {
-    return {m_pTypeInfo, static_cast<ICapeThermoMaterialObject*>(this)};
+    return {m_typeInfo.get(), static_cast<ICapeThermoMaterialObject*>(this)};
 }
 
 // As on the broker: no type information of ours describes ICapeIdentification, so its rows
@@ -167,7 +161,7 @@ HRESULT CMaterialObject::brokerFailed(HRESULT code, const char* what)
 
 HRESULT CMaterialObject::thermoBroker(ComPtr<IThermoBroker>& broker)
 {
-    const HRESULT hr = m_pBroker->QueryInterface(IID_IThermoBroker, broker.putVoid());
+    const HRESULT hr = m_broker.queryInterface(IID_IThermoBroker, broker);
     return FAILED(hr) ? fail(hr, "the broker does not answer IThermoBroker") : hr;
 }
 

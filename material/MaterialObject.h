@@ -137,12 +137,13 @@ private:
                        VARIANT* answer) noexcept;
 
     LONG m_cRef = 0;
-    ITypeInfo* m_pTypeInfo = nullptr;
+    ComPtr<ITypeInfo> m_typeInfo;
     // NULL when the library found has no error interfaces (one from an older installation):
     // they are then answered early-bound only.
     ComPtr<ITypeInfo> m_userErrorTypeInfo;
     ComPtr<ITypeInfo> m_rootErrorTypeInfo;
-    IUnknown* m_pBroker;
+    // The broker's primary IUnknown, held for the object's life.
+    const ComPtr<IUnknown> m_broker;
     CComponentPropMap m_compProps;
     CPhasePropSet m_mixProps;
     CString m_strDescription;

@@ -10,7 +10,7 @@
 #include "HelperFns.h"
 #include "ListArguments.h"
 #include "PropertyRequest.h"
-#include "SafeArrayData.h"
+#include "StringArrayVariant.h"
 
 namespace {
 
@@ -121,27 +121,6 @@ CString notStored(const PropertyRequest& request)
     return text;
 }
 
-// Only the type and the array of the result are written, and only once the array is complete.
-HRESULT answerStrings(CStringArray& strings, VARIANT& result)
-{
-    SafeArrayHolder array;
-    const HRESULT hr = CHelperFns::CStringArrayToSafeArray(strings, array.put());
-    if (FAILED(hr)) return hr;
-    result.vt = VT_ARRAY | VT_BSTR;
-    result.parray = array.detach();
-    return S_OK;
-}
-
-HRESULT answerDoubles(long count, double* slots, VARIANT& result)
-{
-    SafeArrayHolder array;
-    const HRESULT hr = CHelperFns::DoubleArray2SafeArray(count, slots, array.put());
-    if (FAILED(hr)) return hr;
-    result.vt = VT_ARRAY | VT_R8;
-    result.parray = array.detach();
-    return S_OK;
-}
-
 }  // namespace
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::GetProp(BSTR property, BSTR phase, VARIANT compIds,
@@ -151,7 +130,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetProp(BSTR property, BSTR phase, VA
         if (!results) return fail(E_INVALIDARG, "the output argument is NULL");
         if (!property) return fail(E_FAIL, "the property name is NULL");
         PropertyRequest request;
-        HRESULT hr = takePropertyRequest(m_pBroker, property, phase, compIds, calcType,
+        HRESULT hr = takePropertyRequest(m_broker.get(), property, phase, compIds, calcType,
                                          MixtureRule::WhenNoCalcType, request);
         if (FAILED(hr)) return fail(hr, componentIdsRefusal(compIds));
 
@@ -177,7 +156,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetProp(BSTR property, BSTR phase, VA
             if (FAILED(hr)) return fail(hr, notStored(request));
         }
         // A constant's name stored as a single value answers with the (empty) string list.
-        if (constant != ComponentListOutput::None) return answerStrings(strings, *results);
-        return answerDoubles(count, slots, *results);
+        if (constant != ComponentListOutput::None) return stringArrayToVariant(strings, results);
+        return CHelperFns::DoubleArray2Variant(count, slots, *results);
     });
 }

@@ -118,7 +118,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::SetProp(BSTR property, BSTR phase, VA
 {
     return reported("SetProp", [&]() -> HRESULT {
         PropertyRequest request;
-        HRESULT hr = takePropertyRequest(m_pBroker, property, phase, compIds, calcType,
+        HRESULT hr = takePropertyRequest(m_broker.get(), property, phase, compIds, calcType,
                                          MixtureRule::Always, request);
         if (FAILED(hr)) return fail(hr, componentIdsRefusal(compIds));
         double buffer[kMaxListValues];

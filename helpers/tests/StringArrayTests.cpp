@@ -7,7 +7,9 @@
 #include "HeapAllocations.h"
 #include "HelperFns.h"
 #include "SafeArrayData.h"
+#include "StringArrayVariant.h"
 #include "TestArrays.h"
+#include "Variant.h"
 
 namespace {
 
@@ -134,6 +136,31 @@ TEST(StringsToSafeArrayTest, EmptyListGivesAnEmptyBstrArray)
     ASSERT_NE(kUnwritten, psa);
     EXPECT_EQ(vectorShape(VT_BSTR, 0), shapeOf(psa));
     EXPECT_EQ(E_INVALIDARG, CHelperFns::CStringArrayToSafeArray(list, nullptr));
+}
+
+// The DLL's list answers: the VARIANT holds a zero-based VT_BSTR vector of the list's texts.
+TEST(StringsToVariantTest, HandsTheListOutAsABstrVector)
+{
+    const struct {
+        const char* label;
+        Strings list;
+        Texts expected;
+    } rows[] = {
+        {"empty list", {}, {}},
+        {"texts in order, empty ones kept", {"Methane", "", "Ethane"}, {L"Methane", L"", L"Ethane"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        CStringArray list = listOf(row.list);
+        Variant result;
+        ASSERT_EQ(S_OK, stringArrayToVariant(list, result.get()));
+        ASSERT_EQ(VT_ARRAY | VT_BSTR, result.type());
+        const LONG count = static_cast<LONG>(row.expected.size());
+        EXPECT_EQ(vectorShape(VT_BSTR, count), shapeOf(result->parray));
+        EXPECT_EQ(row.expected, textsOf(result->parray));
+    }
+    CStringArray list = listOf({"one"});
+    EXPECT_EQ(E_INVALIDARG, stringArrayToVariant(list, nullptr));
 }
 
 TEST(SafeArrayToStringsTest, ReplacesTheListWithTheElementsAsText)
