@@ -5,6 +5,7 @@
 
 #include "ComTestEnv.h"
 #include "Flash.h"
+#include "ProductFacts.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void BenchSession::fail(const std::string& what, HRESULT hr)
 ComPtr<IThermoBroker> BenchSession::broker(const std::vector<std::string>& components)
 {
     CLSID clsid;
-    check(CLSIDFromProgID(L"Orvex.Quorvix", &clsid), "CLSIDFromProgID");
+    check(CLSIDFromProgID(product::kBrokerIndependentProgIdW, &clsid), "CLSIDFromProgID");
     ComPtr<IThermoBroker> broker;
     check(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IThermoBroker,
                            broker.putVoid()),

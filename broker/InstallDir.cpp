@@ -1,15 +1,15 @@
 // The installation directory, below which the package files live.
 #include "ThermoBroker.h"
 
+#include "ProductFacts.h"
 #include "RegKey.h"
 
 namespace {
 
-constexpr char kInstallDirKey[] = "SOFTWARE\\Kelvarin\\CapeOpen\\11.1\\Settings\\InstDir";
 constexpr DWORD kInstallDirBufferSize = 256;
 constexpr char kNoInstallDir[] =
-    "the installation directory is not set: HKEY_LOCAL_MACHINE\\SOFTWARE\\Kelvarin\\CapeOpen\\11.1"
-    "\\Settings\\InstDir has no string value of less than 256 bytes";
+    "the installation directory is not set: HKEY_LOCAL_MACHINE\\" PRODUCT_INSTALL_DIR_KEY
+    " has no string value of less than 256 bytes";
 
 }  // namespace
 
@@ -22,7 +22,7 @@ HRESULT CThermoBroker::GetInstallDir(CString& directory)
         return S_OK;
     }
     RegKey key;
-    if (key.open(HKEY_LOCAL_MACHINE, kInstallDirKey, KEY_READ) != ERROR_SUCCESS)
+    if (key.open(HKEY_LOCAL_MACHINE, product::kInstallDirKey, KEY_READ) != ERROR_SUCCESS)
         return fail(E_FAIL, kNoInstallDir);
     char buffer[kInstallDirBufferSize] = "";
     DWORD size = sizeof buffer;

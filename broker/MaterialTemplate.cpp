@@ -7,6 +7,7 @@
 
 #include "Bstr.h"
 #include "MaterialObject.h"
+#include "ProductFacts.h"
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::CreateMaterialObject(IDispatch** materialObject)
 {
@@ -20,7 +21,7 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::CreateMaterialObject(IDispatch** materi
         HRESULT hr = material->LoadTypeInfo();
         if (FAILED(hr))
             return fail(hr, "the CAPE-OPEN type library is neither registered nor found as "
-                            "\"CAPE-OPENv0-9-3.tlb\"");
+                            "\"" PRODUCT_CAPE_OPEN_TYPE_LIBRARY "\"");
         hr = material->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(materialObject));
         if (SUCCEEDED(hr)) material.release();  // owned by the reference just handed out
         return hr;

@@ -1,4 +1,4 @@
-// Saved packages: ".mm" files in "CapeOpen Property Packages" below the installation directory.
+// Saved packages: package files in the package directory below the installation directory.
 #include "ThermoBroker.h"
 
 #include <cstdio>
@@ -12,13 +12,13 @@
 #include "ComPtr.h"
 #include "HelperFns.h"
 #include "PackageFormat.h"
+#include "ProductFacts.h"
 #include "StringArrayVariant.h"
 
 namespace {
 
-constexpr char kPackageDirectory[] = "\\CapeOpen Property Packages\\";
+constexpr char kPackageDirectory[] = "\\" PRODUCT_PACKAGES_DIR "\\";
 constexpr char kFallbackListDirectory[] = "\\Data\\";
-constexpr char kExtension[] = ".mm";
 // Package files are a few hundred bytes; anything this large is not one.
 constexpr long kMaxPackageFileSize = 16L * 1024 * 1024;
 
@@ -92,7 +92,7 @@ HRESULT convertPackageName(BSTR name, CString& packageName, const char*& refusal
 
 CString packageFile(const CString& directory, const CString& packageName)
 {
-    return directory + kPackageDirectory + packageName + kExtension;
+    return directory + kPackageDirectory + packageName + product::kPackageExtension;
 }
 
 }  // namespace
@@ -105,11 +105,11 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageList(VARIANT* packageNames)
         HRESULT hr = GetInstallDir(directory);
         if (FAILED(hr)) return hr;
         CStringArray titles;
-        findTitles(directory + kPackageDirectory + "*" + kExtension, titles);
+        findTitles(directory + kPackageDirectory + "*" + product::kPackageExtension, titles);
         if (titles.GetSize() == 0) {
             hr = GetInstallDir(directory);
             if (FAILED(hr)) return hr;
-            findTitles(directory + kFallbackListDirectory + "*" + kExtension, titles);
+            findTitles(directory + kFallbackListDirectory + "*" + product::kPackageExtension, titles);
         }
         return stringArrayToVariant(titles, packageNames);
     });

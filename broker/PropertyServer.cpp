@@ -4,15 +4,13 @@
 
 #include "Bstr.h"
 #include "HelperFns.h"
+#include "ProductFacts.h"
 
 namespace {
 
-const char* const kStandAloneNames[] = {"StandAlone.PropertyPackages",
-                                        "StandAlone Property Packages"};
-
 bool isStandAloneName(const CString& name) noexcept
 {
-    for (const char* standAlone : kStandAloneNames)
+    for (const char* standAlone : product::kStandAloneServers)
         if (name.CompareNoCase(standAlone) == 0) return true;
     return false;
 }

@@ -6,12 +6,12 @@
 #include "CapeOpen_h.h"
 #include "ComCall.h"
 #include "ComValues.h"
+#include "ProductFacts.h"
 
 namespace {
 
-constexpr wchar_t kBrokerProgId[] = L"Orvex.Quorvix";
-const wchar_t* const kStandAloneNames[] = {kStandAloneWord, L"StandAlone.PropertyPackages",
-                                           L"StandAlone Property Packages"};
+const wchar_t* const kStandAloneNames[] = {kStandAloneWord, product::kStandAloneServersW[0],
+                                           product::kStandAloneServersW[1]};
 
 std::wstring quoted(const wchar_t* call, const std::wstring& argument)
 {
@@ -38,8 +38,9 @@ BrokerSession::BrokerSession()
 {
     CLSID clsid;
     comCall(ExitCode::Setup,
-            L"Looking up the broker's ProgID \"Orvex.Quorvix\" (is it installed? see thermo-setup)",
-            [&] { return CLSIDFromProgID(kBrokerProgId, &clsid); });
+            L"Looking up the broker's ProgID \"" PRODUCT_BROKER_INDEPENDENT_PROGID
+            "\" (is it installed? see thermo-setup)",
+            [&] { return CLSIDFromProgID(product::kBrokerIndependentProgIdW, &clsid); });
     comCall(ExitCode::Setup, L"Creating the broker (CoCreateInstance)", [&] {
         return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IThermoBroker,
                                 m_broker.putVoid());
@@ -119,7 +120,7 @@ PackageDefinition BrokerSession::definition()
 
 void BrokerSession::selectPropertyServer(const std::wstring& server)
 {
-    Bstr text = bstrOf(isStandAloneName(server) ? kStandAloneNames[1] : server);
+    Bstr text = bstrOf(isStandAloneName(server) ? product::kStandAloneServersW[0] : server);
     comCall(ExitCode::Setup, quoted(L"SetPropertyServer", server),
             [&] { return m_broker->SetPropertyServer(text.get()); });
 }

@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "HostFailure.h"
+#include "ProductFacts.h"
 #include "TextInput.h"
 
 namespace {
@@ -108,7 +109,8 @@ std::wstring overviewHelp(const std::vector<CommandInfo>& commands)
 {
     std::wstring text =
         L"Usage: thermo-cli COMMAND [arguments] [options]\n\n"
-        L"Drives the installed thermo broker (\"Orvex.Quorvix\") and its CAPE-OPEN material\n"
+        L"Drives the installed thermo broker (\"" PRODUCT_BROKER_INDEPENDENT_PROGID
+        "\") and its CAPE-OPEN material\n"
         L"objects through COM, as a simulation host does.\n\nCommands:\n";
     for (const CommandInfo& info : commands) {
         std::wstring left = L"  " + std::wstring(info.name);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "ProductFacts.h"
+
 namespace setup {
 
 enum class PayloadKind {
@@ -21,8 +23,8 @@ struct PayloadFile {
 inline constexpr PayloadFile kPayload[] = {
     {L"ThermoBroker.dll", PayloadKind::ComServer},
     {L"ReferenceThermoSystem.dll", PayloadKind::ComServer},
-    {L"ThermoBroker.tlb", PayloadKind::TypeLibrary},
-    {L"CAPE-OPENv0-9-3.tlb", PayloadKind::TypeLibrary},
+    {product::kBrokerTypeLibraryW, PayloadKind::TypeLibrary},
+    {product::kCapeOpenTypeLibraryW, PayloadKind::TypeLibrary},
     {L"thermo-cli.exe", PayloadKind::Program},
     // The installer itself, so that the installation can be uninstalled from where it is.
     {L"thermo-setup.exe", PayloadKind::Program},
@@ -35,14 +37,11 @@ inline constexpr wchar_t kX86Dir[] = L"x86";
 
 // The material object's fallback loads this library by its bare name; system32 is on the
 // search path of every host process, so a copy goes there too.
-inline constexpr wchar_t kSearchPathTypeLibrary[] = L"CAPE-OPENv0-9-3.tlb";
+inline constexpr const wchar_t* kSearchPathTypeLibrary = product::kCapeOpenTypeLibraryW;
 
-// HKLM key whose default value the broker reads as its installation directory.
-inline constexpr wchar_t kInstallDirKey[] = L"SOFTWARE\\Kelvarin\\CapeOpen\\11.1\\Settings\\InstDir";
 // Where registrations written through HKEY_CLASSES_ROOT are kept machine-wide (below HKLM).
 inline constexpr wchar_t kClassesKey[] = L"Software\\Classes";
 
-inline constexpr wchar_t kPackagesDir[] = L"CapeOpen Property Packages";
 inline constexpr wchar_t kDataDir[] = L"Data";
 inline constexpr wchar_t kManifestName[] = L"install-manifest.txt";
 

@@ -189,7 +189,7 @@ void placeSearchPathTypeLibrary(Journal& journal, const std::wstring& directory,
 // asked for a material object loads "Default" and resolves its property package.
 void saveDefaultPackage(Journal& journal, const std::wstring& directory)
 {
-    const std::wstring file = joinPath(joinPath(directory, kPackagesDir), std::wstring(kDefaultPackage) + L".mm");
+    const std::wstring file = joinPath(joinPath(directory, product::kPackagesDirW), std::wstring(kDefaultPackage) + product::kPackageExtensionW);
     try {
         if (exists(file)) {
             say(L"  kept the existing package file " + file);
@@ -220,13 +220,13 @@ void runInstall(Journal& journal, const std::wstring& directory, const std::wstr
     copyPayload(journal, payloadDirectory, directory);
     if (withX86) copyPayload(journal, joinPath(payloadDirectory, kX86Dir), joinPath(directory, kX86Dir));
     say(L"  copied the program files to " + directory);
-    journal.createDirectories(joinPath(directory, kPackagesDir));
+    journal.createDirectories(joinPath(directory, product::kPackagesDirW));
     journal.createDirectories(joinPath(directory, kDataDir));
     registerEverything(journal, directory, withX86);
-    journal.setValue(kInstallDirKey, L"", REG_SZ, stringValue(directory));
-    say(L"  set HKLM\\" + std::wstring(kInstallDirKey) + L" to " + directory);
+    journal.setValue(product::kInstallDirKeyW, L"", REG_SZ, stringValue(directory));
+    say(L"  set HKLM\\" + std::wstring(product::kInstallDirKeyW) + L" to " + directory);
     if (withX86) {
-        journal.setValue(kInstallDirKey, L"", REG_SZ, stringValue(directory), RegistryView::Wow32);
+        journal.setValue(product::kInstallDirKeyW, L"", REG_SZ, stringValue(directory), RegistryView::Wow32);
         say(L"  set the same value in the 32-bit registry view");
     }
     placeSearchPathTypeLibrary(journal, directory, systemDirectory());
@@ -256,7 +256,7 @@ std::wstring defaultInstallDirectory()
 std::wstring registeredInstallDirectory()
 {
     RegKey key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInstallDirKey, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return L"";
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, product::kInstallDirKeyW, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return L"";
     wchar_t buffer[MAX_PATH];
     DWORD size = sizeof buffer - sizeof(wchar_t), type = REG_NONE;
     if (RegQueryValueExW(key.get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS ||

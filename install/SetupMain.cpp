@@ -9,6 +9,7 @@
 #include "ComApartment.h"
 #include "Installer.h"
 #include "Journal.h"
+#include "ProductFacts.h"
 #include "ProductVersion.h"
 #include "Utf8.h"
 
@@ -21,8 +22,8 @@ constexpr wchar_t kUsage[] =
     L"install    copies ThermoBroker.dll, ReferenceThermoSystem.dll, both type libraries,\n"
     L"           thermo-cli.exe and thermo-setup.exe from this program's directory into DIR,\n"
     L"           registers the DLLs and type libraries, sets\n"
-    L"           HKLM\\SOFTWARE\\Kelvarin\\CapeOpen\\11.1\\Settings\\InstDir to DIR, creates\n"
-    L"           DIR\\CapeOpen Property Packages and DIR\\Data, copies CAPE-OPENv0-9-3.tlb to\n"
+    L"           HKLM\\" PRODUCT_INSTALL_DIR_KEY " to DIR, creates\n"
+    L"           DIR\\" PRODUCT_PACKAGES_DIR " and DIR\\Data, copies " PRODUCT_CAPE_OPEN_TYPE_LIBRARY " to\n"
     L"           the system directory and saves the package \"Default\". The 64-bit\n"
     L"           installer also installs the 32-bit build from its x86 folder into DIR\\x86,\n"
     L"           registered in the 32-bit registry view, for 32-bit hosts.\n"

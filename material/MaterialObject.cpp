@@ -6,14 +6,14 @@
 #include "Bstr.h"
 #include "BstrConversion.h"
 #include "CapeErrorCodes.h"
+#include "ProductFacts.h"
 #include "RefCount.h"
 
 namespace {
 
 constexpr WORD kTypeLibraryLcid = 9;
-constexpr wchar_t kCapeOpenTypeLibraryFile[] = L"CAPE-OPENv0-9-3.tlb";
 // Where a failure of ours happened, as ECapeUser's scope names it.
-constexpr char kFailureScope[] = "Orvex.Quorvix.MaterialObject";
+constexpr char kFailureScope[] = PRODUCT_BROKER_INDEPENDENT_PROGID ".MaterialObject";
 
 constexpr char kUnconvertibleText[] =
     "the text is NULL or cannot be converted to the ANSI code page";
@@ -37,7 +37,7 @@ HRESULT CMaterialObject::LoadTypeInfo() noexcept
     ComPtr<ITypeLib> library;
     HRESULT hr = LoadRegTypeLib(LIBID_CapeOpen, 0, 93, kTypeLibraryLcid, library.put());
     // A bare file name: the platform's search rules decide where the library is found.
-    if (FAILED(hr)) hr = LoadTypeLib(kCapeOpenTypeLibraryFile, library.put());
+    if (FAILED(hr)) hr = LoadTypeLib(product::kCapeOpenTypeLibraryW, library.put());
     if (SUCCEEDED(hr))
         hr = library->GetTypeInfoOfGuid(IID_ICapeThermoMaterialObject, m_typeInfo.put());
     if (SUCCEEDED(hr)) {

@@ -5,8 +5,12 @@
 #include "Bstr.h"
 #include "CapeErrorCodes.h"
 #include "ComPtr.h"
+#include "ProductFacts.h"
 
 namespace {
+
+// The source our error information names: the component hosts create.
+constexpr const auto& kFailureSource = product::kBrokerIndependentProgId;
 
 CString describeCode(HRESULT code)
 {

@@ -11,9 +11,6 @@
 #include "CString.h"
 #include "ComBoundary.h"
 
-// The source our error information names: the component hosts create.
-inline constexpr char kFailureSource[] = "Orvex.Quorvix";
-
 // One failed call, as ECapeUser describes it.
 struct FailureRecord {
     HRESULT code = S_OK;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BrokerApp.h"
+#include "ProductFacts.h"
 #include "Registration.h"
 #include "RegKey.h"
 #include "ThermoBroker_h.h"
@@ -45,19 +46,19 @@ bool registerClass(const char* modulePath, const char* clsidText) noexcept
 {
     RegKey progId, progIdClsid, independent, independentClsid, curVer, clsidRoot, classKey,
         inproc, classProgId;
-    return createKey(HKEY_CLASSES_ROOT, kBrokerProgId, nullptr, progId) == ERROR_SUCCESS &&
+    return createKey(HKEY_CLASSES_ROOT, product::kBrokerProgId, nullptr, progId) == ERROR_SUCCESS &&
            createKey(progId.get(), "CLSID", clsidText, progIdClsid) == ERROR_SUCCESS &&
-           createKey(HKEY_CLASSES_ROOT, kBrokerVersionIndependentProgId, nullptr, independent) ==
+           createKey(HKEY_CLASSES_ROOT, product::kBrokerIndependentProgId, nullptr, independent) ==
                ERROR_SUCCESS &&
            createKey(independent.get(), "CLSID", clsidText, independentClsid) == ERROR_SUCCESS &&
-           createKey(independent.get(), "CurVer", kBrokerProgId, curVer) == ERROR_SUCCESS &&
+           createKey(independent.get(), "CurVer", product::kBrokerProgId, curVer) == ERROR_SUCCESS &&
            clsidRoot.open(HKEY_CLASSES_ROOT, "CLSID", KEY_ALL_ACCESS) == ERROR_SUCCESS &&
-           createKey(clsidRoot.get(), clsidText, kBrokerProgId, classKey) == ERROR_SUCCESS &&
+           createKey(clsidRoot.get(), clsidText, product::kBrokerProgId, classKey) == ERROR_SUCCESS &&
            createKey(classKey.get(), "InProcServer32", modulePath, inproc) == ERROR_SUCCESS &&
            RegSetValueExA(inproc.get(), "ThreadingModel", 0, REG_SZ,
                           reinterpret_cast<const BYTE*>(kThreadingModel),
                           sizeof kThreadingModel) == ERROR_SUCCESS &&
-           createKey(classKey.get(), "ProgID", kBrokerProgId, classProgId) == ERROR_SUCCESS;
+           createKey(classKey.get(), "ProgID", product::kBrokerProgId, classProgId) == ERROR_SUCCESS;
 }
 
 // Deletes the given subkeys of parent one by one, in order (deepest first), each having no
@@ -96,21 +97,21 @@ extern "C" HRESULT STDAPICALLTYPE DllRegisterServer()
 extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer()
 {
     RegKey progId;
-    if (progId.open(HKEY_CLASSES_ROOT, kBrokerProgId, KEY_WRITE) != ERROR_SUCCESS) return S_OK;
+    if (progId.open(HKEY_CLASSES_ROOT, product::kBrokerProgId, KEY_WRITE) != ERROR_SUCCESS) return S_OK;
     static const char* const progIdKeys[] = {"CLSID"};
     if (!deleteSubkeys(progId.get(), progIdKeys)) return SELFREG_E_CLASS;
     progId.reset();
-    static const char* const progIdItself[] = {kBrokerProgId};
+    static const char* const progIdItself[] = {product::kBrokerProgId};
     if (!deleteSubkeys(HKEY_CLASSES_ROOT, progIdItself)) return SELFREG_E_CLASS;
 
     RegKey independent;
-    if (independent.open(HKEY_CLASSES_ROOT, kBrokerVersionIndependentProgId, KEY_WRITE) !=
+    if (independent.open(HKEY_CLASSES_ROOT, product::kBrokerIndependentProgId, KEY_WRITE) !=
         ERROR_SUCCESS)
         return S_OK;
     static const char* const independentKeys[] = {"CLSID", "CurVer"};
     if (!deleteSubkeys(independent.get(), independentKeys)) return SELFREG_E_CLASS;
     independent.reset();
-    static const char* const independentItself[] = {kBrokerVersionIndependentProgId};
+    static const char* const independentItself[] = {product::kBrokerIndependentProgId};
     if (!deleteSubkeys(HKEY_CLASSES_ROOT, independentItself)) return SELFREG_E_CLASS;
 
     RegKey clsidRoot, classKey;

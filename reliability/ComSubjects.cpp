@@ -6,14 +6,12 @@
 
 #include "BrokerTestSupport.h"
 #include "MaterialTestSupport.h"
+#include "ProductFacts.h"
 #include "ServerTestEnv.h"
 
 namespace {
 
 using brokertest::bstr;
-
-constexpr wchar_t kPackageProgId[] = L"Orvex.IdealPropertyPackage.1";
-constexpr wchar_t kThermoSystemProgId[] = L"Orvex.ReferenceThermoSystem.1";
 
 // One step of making a subject: false, with the test failed, when it did not succeed.
 bool succeeded(HRESULT hr, const char* step)
@@ -134,11 +132,11 @@ IDispatch* ComSubjects::get(Subject subject)
     case Subject::Package:
         if (!m_package)
             m_package = servertest::createByProgId<ICapeThermoPropertyPackage>(
-                kPackageProgId, IID_ICapeThermoPropertyPackage);
+                product::kPackageProgIdW, IID_ICapeThermoPropertyPackage);
         return m_package.get();
     case Subject::ThermoSystem:
         if (!m_thermoSystem)
-            m_thermoSystem = servertest::createByProgId<ICapeThermoSystem>(kThermoSystemProgId,
+            m_thermoSystem = servertest::createByProgId<ICapeThermoSystem>(product::kThermoSystemProgIdW,
                                                                           IID_ICapeThermoSystem);
         return m_thermoSystem.get();
     }

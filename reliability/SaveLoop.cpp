@@ -6,6 +6,7 @@
 
 #include "Bstr.h"
 #include "ComPtr.h"
+#include "ProductFacts.h"
 #include "SavedConfigurations.h"
 
 int main(int argc, char** argv)
@@ -14,7 +15,7 @@ int main(int argc, char** argv)
     CLSID clsid;
     ComPtr<IThermoBroker> small, large;
     Bstr name(kDurablePackage);
-    if (FAILED(CLSIDFromProgID(L"Orvex.Quorvix", &clsid)) ||
+    if (FAILED(CLSIDFromProgID(product::kBrokerIndependentProgIdW, &clsid)) ||
         FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IThermoBroker,
                                 small.putVoid())) ||
         FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IThermoBroker,

@@ -2,15 +2,16 @@
 
 #include "DefaultThermoSystem.h"
 #include "IdealPropertyPackage.h"
+#include "ProductFacts.h"
 #include "ReferenceGuids.h"
 #include "ReferenceThermoSystem.h"
 
 namespace {
 
 const ServerClass kClasses[] = {
-    {&CLSID_DefaultThermoSystem, kThermoSystemProgId, kThermoSystemIndependentProgId,
+    {&CLSID_DefaultThermoSystem, product::kThermoSystemProgId, product::kThermoSystemIndependentProgId,
      "Reference CAPE-OPEN thermo system", &CReferenceThermoSystem::create},
-    {&CLSID_IdealPropertyPackage, kPackageProgId, kPackageIndependentProgId,
+    {&CLSID_IdealPropertyPackage, product::kPackageProgId, product::kPackageIndependentProgId,
      "Ideal CAPE-OPEN property package", &CIdealPropertyPackage::create},
 };
 

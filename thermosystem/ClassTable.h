@@ -1,13 +1,9 @@
-// The classes this DLL serves, declared once for creation, registration and error sources.
+// The classes this DLL serves, declared once for creation, registration and error sources; their
+// ProgIDs are the product's (ProductFacts.h).
 #pragma once
 #include <windows.h>
 
 #include <cstddef>
-
-inline constexpr char kThermoSystemProgId[] = "Orvex.ReferenceThermoSystem.1";
-inline constexpr char kThermoSystemIndependentProgId[] = "Orvex.ReferenceThermoSystem";
-inline constexpr char kPackageProgId[] = "Orvex.IdealPropertyPackage.1";
-inline constexpr char kPackageIndependentProgId[] = "Orvex.IdealPropertyPackage";
 
 struct ServerClass {
     const CLSID* clsid;

@@ -2,7 +2,7 @@
 // named after what they do.
 #include "IdealPropertyPackage.h"
 
-#include "ClassTable.h"
+#include "ProductFacts.h"
 
 CIdealPropertyPackage::CIdealPropertyPackage()
     : CapeObject(
@@ -10,4 +10,4 @@ CIdealPropertyPackage::CIdealPropertyPackage()
 {
 }
 
-const char* CIdealPropertyPackage::errorSource() noexcept { return kPackageProgId; }
+const char* CIdealPropertyPackage::errorSource() noexcept { return product::kPackageProgId; }

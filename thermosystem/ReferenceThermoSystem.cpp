@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "AutomationValues.h"
-#include "ClassTable.h"
 #include "IdealPropertyPackage.h"
+#include "ProductFacts.h"
 #include "TextCompare.h"
 
 namespace {
@@ -34,7 +34,7 @@ CReferenceThermoSystem::CReferenceThermoSystem()
 {
 }
 
-const char* CReferenceThermoSystem::errorSource() noexcept { return kThermoSystemProgId; }
+const char* CReferenceThermoSystem::errorSource() noexcept { return product::kThermoSystemProgId; }
 
 HRESULT STDMETHODCALLTYPE CReferenceThermoSystem::GetPropertyPackages(VARIANT* propPackageList)
 {

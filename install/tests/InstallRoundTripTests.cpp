@@ -97,11 +97,11 @@ std::wstring distFile(const wchar_t* name)
 void setInstallDir(const std::wstring* directory, REGSAM view = 0)
 {
     if (!directory) {
-        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, setup::kInstallDirKey, view, 0);
+        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, product::kInstallDirKeyW, view, 0);
         return;
     }
     RegKey key;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, setup::kInstallDirKey, 0, nullptr, 0,
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, product::kInstallDirKeyW, 0, nullptr, 0,
                                              KEY_ALL_ACCESS | view, nullptr, key.put(), nullptr));
     RegSetValueExW(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(directory->c_str()),
                    static_cast<DWORD>((directory->size() + 1) * sizeof(wchar_t)));
@@ -139,7 +139,7 @@ protected:
         for (int i = 0; i < 2; ++i) {
             m_tlbs[i].had = fileExists(m_tlbs[i].path);
             if (m_tlbs[i].had) m_tlbs[i].content = readFile(m_tlbs[i].path);
-            m_installDirs[i].value = machineValue(setup::kInstallDirKey, nullptr, m_installDirs[i].view);
+            m_installDirs[i].value = machineValue(product::kInstallDirKeyW, nullptr, m_installDirs[i].view);
             m_installDirs[i].had = !m_installDirs[i].value.empty();
         }
     }
@@ -175,7 +175,7 @@ void expectX86Installation(const std::wstring& dir)
     const std::wstring clsidKey = L"Software\\Classes\\CLSID\\" + wideGuid(CLSID_ThermoBroker);
     EXPECT_EQ(dir + L"\\x86\\ThermoBroker.dll", machineValue(clsidKey + L"\\InprocServer32", nullptr, KEY_WOW64_32KEY));
     EXPECT_EQ(dir + L"\\ThermoBroker.dll", machineValue(clsidKey + L"\\InprocServer32", nullptr, KEY_WOW64_64KEY));
-    EXPECT_EQ(dir, machineValue(setup::kInstallDirKey, nullptr, KEY_WOW64_32KEY));
+    EXPECT_EQ(dir, machineValue(product::kInstallDirKeyW, nullptr, KEY_WOW64_32KEY));
     // Wine registers the library's path in its long form (\\?\C:\...).
     std::wstring library = machineValue(L"Software\\Classes\\TypeLib\\" + wideGuid(LIBID_ThermoBroker) + L"\\b.1\\0\\win32",
                                         nullptr, KEY_WOW64_32KEY);

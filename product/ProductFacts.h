@@ -1,0 +1,56 @@
+// The product's fixed names, declared once for both DLLs, the installer, the command line, the
+// benchmark and the tests. Each text is a macro so that longer literals can embed it; the
+// constants give its narrow and wide forms, both made from that one literal.
+#pragma once
+
+#define PRODUCT_BROKER_PROGID "Orvex.Quorvix.11.1"
+#define PRODUCT_BROKER_INDEPENDENT_PROGID "Orvex.Quorvix"
+#define PRODUCT_THERMO_SYSTEM_PROGID "Orvex.ReferenceThermoSystem.1"
+#define PRODUCT_THERMO_SYSTEM_INDEPENDENT_PROGID "Orvex.ReferenceThermoSystem"
+#define PRODUCT_PACKAGE_PROGID "Orvex.IdealPropertyPackage.1"
+#define PRODUCT_PACKAGE_INDEPENDENT_PROGID "Orvex.IdealPropertyPackage"
+
+// HKLM key whose default value is the installation directory.
+#define PRODUCT_INSTALL_DIR_KEY "SOFTWARE\\Kelvarin\\CapeOpen\\11.1\\Settings\\InstDir"
+// Saved packages: <installation directory>\<PRODUCT_PACKAGES_DIR>\<name><PRODUCT_PACKAGE_EXTENSION>.
+#define PRODUCT_PACKAGES_DIR "CapeOpen Property Packages"
+#define PRODUCT_PACKAGE_EXTENSION ".mm"
+
+// The type-library files: the CAPE-OPEN one under the name hosts and the material object look
+// for, and the broker's own.
+#define PRODUCT_CAPE_OPEN_TYPE_LIBRARY "CAPE-OPENv0-9-3.tlb"
+#define PRODUCT_BROKER_TYPE_LIBRARY "ThermoBroker.tlb"
+
+// Property-server names that choose stand-alone packages instead of a thermo system (matched
+// ignoring case); the command line passes the first.
+#define PRODUCT_STAND_ALONE_SERVER "StandAlone.PropertyPackages"
+#define PRODUCT_STAND_ALONE_SERVER_OTHER "StandAlone Property Packages"
+
+// Declares name (char) and name##W (wchar_t) from one narrow literal.
+#define PRODUCT_TEXT(name, text)             \
+    inline constexpr char name[] = text;     \
+    inline constexpr wchar_t name##W[] = L"" text;
+
+namespace product {
+
+PRODUCT_TEXT(kBrokerProgId, PRODUCT_BROKER_PROGID)
+PRODUCT_TEXT(kBrokerIndependentProgId, PRODUCT_BROKER_INDEPENDENT_PROGID)
+PRODUCT_TEXT(kThermoSystemProgId, PRODUCT_THERMO_SYSTEM_PROGID)
+PRODUCT_TEXT(kThermoSystemIndependentProgId, PRODUCT_THERMO_SYSTEM_INDEPENDENT_PROGID)
+PRODUCT_TEXT(kPackageProgId, PRODUCT_PACKAGE_PROGID)
+PRODUCT_TEXT(kPackageIndependentProgId, PRODUCT_PACKAGE_INDEPENDENT_PROGID)
+PRODUCT_TEXT(kInstallDirKey, PRODUCT_INSTALL_DIR_KEY)
+PRODUCT_TEXT(kPackagesDir, PRODUCT_PACKAGES_DIR)
+PRODUCT_TEXT(kPackageExtension, PRODUCT_PACKAGE_EXTENSION)
+PRODUCT_TEXT(kCapeOpenTypeLibrary, PRODUCT_CAPE_OPEN_TYPE_LIBRARY)
+PRODUCT_TEXT(kBrokerTypeLibrary, PRODUCT_BROKER_TYPE_LIBRARY)
+
+// Stand-alone server names, narrow and wide, in the same order.
+inline constexpr const char* kStandAloneServers[] = {PRODUCT_STAND_ALONE_SERVER,
+                                                     PRODUCT_STAND_ALONE_SERVER_OTHER};
+inline constexpr const wchar_t* kStandAloneServersW[] = {L"" PRODUCT_STAND_ALONE_SERVER,
+                                                         L"" PRODUCT_STAND_ALONE_SERVER_OTHER};
+
+}  // namespace product
+
+#undef PRODUCT_TEXT
