@@ -1,6 +1,7 @@
 // The module lock count under concurrent use and unpaired unlocks.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -21,15 +22,19 @@ TEST(ModuleLock, UnpairedUnlockStaysAtZero)
     EXPECT_TRUE(moduleHasServed());
 }
 
-// Threads lock and unlock as fast as they can while one lock stays held: a count that is not
-// changed atomically loses updates here within a few thousand pairs.
+// Threads lock and unlock as fast as they can, started together, while one lock stays held: a
+// count that is not changed atomically loses updates here.
 TEST(ModuleLock, ConcurrentPairsBalance)
 {
-    constexpr int kPairs = 1000000;
+    constexpr int kThreads = 4;
+    constexpr int kPairs = 2000000;
     lockModule();
+    std::atomic<int> waiting{kThreads};
     std::vector<std::thread> threads;
-    for (int t = 0; t < 2; ++t)
-        threads.emplace_back([] {
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&waiting] {
+            --waiting;
+            while (waiting.load() > 0) {}
             for (int i = 0; i < kPairs; ++i) {
                 lockModule();
                 ModuleLock scoped;
