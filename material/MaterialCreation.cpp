@@ -5,7 +5,7 @@
 #include <new>
 
 #include "ListArguments.h"
-#include "PhaseLabels.h"
+#include "PropertyVocabulary.h"
 #include "StringArrayVariant.h"
 #include "Variant.h"
 
