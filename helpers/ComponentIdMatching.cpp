@@ -1,16 +1,13 @@
 #include "ComponentIdMatching.h"
 
-#include "AsciiCase.h"
+#include "AsciiText.h"
 
 namespace {
-
-// The white space CString::TrimRight removes.
-bool isPadding(char ch) noexcept { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
 int unpaddedLength(const CString& id) noexcept
 {
     int length = id.GetLength();
-    while (length > 0 && isPadding(id[length - 1])) --length;
+    while (length > 0 && isAsciiSpace(id[length - 1])) --length;
     return length;
 }
 

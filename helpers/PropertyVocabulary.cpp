@@ -1,6 +1,6 @@
 #include "PropertyVocabulary.h"
 
-#include "AsciiCase.h"
+#include "AsciiText.h"
 
 #include <algorithm>
 #include <iterator>
