@@ -2,7 +2,8 @@
 
 #include "AsciiText.h"
 
-#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <iterator>
 
 namespace {
@@ -12,8 +13,7 @@ using Table = PhaseTable;
 constexpr std::optional<PhaseTable> kNoTable;
 constexpr char kFraction[] = "fraction";
 
-// Sorted by name without ASCII letter case, which the lookup's binary search relies on (checked
-// below). Rows marked kPerComponent are the per-component properties beyond the helpers'
+// Sorted by name without ASCII letter case (checked below), which the lookup relies on. Rows marked kPerComponent are the per-component properties beyond the helpers'
 // coefficients: packages write them per component with calculation type "Mixture" or none.
 // clang-format off
 constexpr VocabularyRow kVocabulary[] = {
@@ -114,6 +114,51 @@ constexpr const char* labelOf(PhaseTable table)
     return nullptr;
 }
 
+// Every call of GetProp and SetProp looks up its names several times: a lookup compares only the
+// rows that begin with the name's first letter and have its length.
+constexpr size_t kRowCount = std::size(kVocabulary);
+
+constexpr int nameLength(const char* name)
+{
+    int length = 0;
+    while (name[length]) ++length;
+    return length;
+}
+
+constexpr std::array<int, kRowCount> rowLengths()
+{
+    std::array<int, kRowCount> lengths{};
+    for (size_t i = 0; i < kRowCount; ++i) lengths[i] = nameLength(kVocabulary[i].name);
+    return lengths;
+}
+constexpr std::array<int, kRowCount> kRowLengths = rowLengths();
+
+constexpr unsigned firstByte(const char* name)
+{
+    return static_cast<unsigned char>(foldAsciiCase(name[0]));
+}
+
+// kFirstRow[c]: the first row whose name begins with byte c or a later one (folded), so that the
+// rows beginning with c are kFirstRow[c] up to kFirstRow[c + 1]. The order makes them adjacent.
+constexpr std::array<size_t, 257> firstRows()
+{
+    std::array<size_t, 257> first{};
+    size_t row = 0;
+    for (unsigned byte = 0; byte < first.size(); ++byte) {
+        while (row < kRowCount && firstByte(kVocabulary[row].name) < byte) ++row;
+        first[byte] = row;
+    }
+    return first;
+}
+constexpr std::array<size_t, 257> kFirstRow = firstRows();
+
+bool sameNameFor(const char* text, const char* name, int length) noexcept
+{
+    for (int i = 0; i < length; ++i)
+        if (foldAsciiCase(text[i]) != foldAsciiCase(name[i])) return false;
+    return true;
+}
+
 }  // namespace
 
 const char* const kPhaseWalk[kPhaseTableCount] = {
@@ -127,13 +172,14 @@ static_assert(labelOf(PhaseTable::Vapor) && labelOf(PhaseTable::Liquid) &&
 
 const VocabularyRow* vocabularyRow(const CString& name) noexcept
 {
-    const VocabularyRow* const end = std::end(kVocabulary);
-    const VocabularyRow* const row = std::lower_bound(
-        std::begin(kVocabulary), end, name,
-        [](const VocabularyRow& candidate, const CString& wanted) {
-            return wanted.CompareNoCase(candidate.name) > 0;
-        });
-    return row != end && name.CompareNoCase(row->name) == 0 ? row : nullptr;
+    const int length = name.GetLength();
+    if (length == 0) return nullptr;
+    const char* const text = name;
+    const auto first = static_cast<unsigned char>(foldAsciiCase(text[0]));
+    for (size_t i = kFirstRow[first]; i < kFirstRow[first + 1u]; ++i)
+        if (kRowLengths[i] == length && sameNameFor(text, kVocabulary[i].name, length))
+            return &kVocabulary[i];
+    return nullptr;
 }
 
 unsigned nameFacts(const CString& name) noexcept
