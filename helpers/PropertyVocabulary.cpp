@@ -13,8 +13,10 @@ using Table = PhaseTable;
 constexpr std::optional<PhaseTable> kNoTable;
 constexpr char kFraction[] = "fraction";
 
-// Sorted by name without ASCII letter case (checked below), which the lookup relies on. Rows marked kPerComponent are the per-component properties beyond the helpers'
-// coefficients: packages write them per component with calculation type "Mixture" or none.
+// Sorted by name without ASCII letter case (checked below): a name appears once, and the rows
+// that begin with one letter are adjacent, which the lookup relies on. Rows marked kPerComponent
+// are the per-component properties beyond the helpers' coefficients: packages write them per
+// component with calculation type "Mixture" or none.
 // clang-format off
 constexpr VocabularyRow kVocabulary[] = {
     // name                         facts                                standsFor       table                constant
@@ -152,7 +154,7 @@ constexpr std::array<size_t, 257> firstRows()
 }
 constexpr std::array<size_t, 257> kFirstRow = firstRows();
 
-bool sameNameFor(const char* text, const char* name, int length) noexcept
+bool sameNameIgnoringCase(const char* text, const char* name, int length) noexcept
 {
     for (int i = 0; i < length; ++i)
         if (foldAsciiCase(text[i]) != foldAsciiCase(name[i])) return false;
@@ -177,7 +179,7 @@ const VocabularyRow* vocabularyRow(const CString& name) noexcept
     const char* const text = name;
     const auto first = static_cast<unsigned char>(foldAsciiCase(text[0]));
     for (size_t i = kFirstRow[first]; i < kFirstRow[first + 1u]; ++i)
-        if (kRowLengths[i] == length && sameNameFor(text, kVocabulary[i].name, length))
+        if (kRowLengths[i] == length && sameNameIgnoringCase(text, kVocabulary[i].name, length))
             return &kVocabulary[i];
     return nullptr;
 }
