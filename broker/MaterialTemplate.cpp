@@ -2,9 +2,6 @@
 // answer when it is itself asked for a material object.
 #include "ThermoBroker.h"
 
-#include <memory>
-#include <new>
-
 #include "Bstr.h"
 #include "MaterialObject.h"
 #include "ProductFacts.h"
@@ -15,15 +12,12 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::CreateMaterialObject(IDispatch** materi
         // Refused before anything is made: the new object would have nowhere to go.
         if (!materialObject) return fail(E_INVALIDARG, "the output argument is NULL");
         *materialObject = nullptr;
-        std::unique_ptr<CMaterialObject, CMaterialObject::Destroyer> material(
-            new (std::nothrow) CMaterialObject(static_cast<PrimaryUnknown*>(this)));
-        if (!material) return E_OUTOFMEMORY;
-        HRESULT hr = material->LoadTypeInfo();
+        const HRESULT hr =
+            CMaterialObject::create(static_cast<PrimaryUnknown*>(this), materialObject);
+        if (hr == E_OUTOFMEMORY) return hr;
         if (FAILED(hr))
             return fail(hr, "the CAPE-OPEN type library is neither registered nor found as "
                             "\"" PRODUCT_CAPE_OPEN_TYPE_LIBRARY "\"");
-        hr = material->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(materialObject));
-        if (SUCCEEDED(hr)) material.release();  // owned by the reference just handed out
         return hr;
     });
 }

@@ -2,90 +2,43 @@
 // identification. Its IThermoBroker methods live in the files named after what they do.
 #include "ThermoBroker.h"
 
-#include "BrokerApp.h"
 #include "Bstr.h"
 #include "ComPtr.h"
-#include "DefaultThermoSystem.h"
-#include "RefCount.h"
+#include "ProductClasses.h"
+#include "TypeInformation.h"
 
-namespace {
+CThermoBroker::CThermoBroker() noexcept : m_clsidPropertyServer(CLSID_DefaultThermoSystem) {}
 
-constexpr WORD kTypeLibraryLcid = 9;
+CThermoBroker::~CThermoBroker() { invalidatePackage(); }
 
-HRESULT loadTypeInfo(REFGUID libid, WORD major, WORD minor, REFIID iid, ITypeInfo** info) noexcept
+InterfaceList<CThermoBroker> CThermoBroker::interfaces() noexcept
 {
-    ComPtr<ITypeLib> library;
-    HRESULT hr = LoadRegTypeLib(libid, major, minor, kTypeLibraryLcid, library.put());
-    if (SUCCEEDED(hr)) hr = library->GetTypeInfoOfGuid(iid, info);
-    return hr;
+    static const InterfaceRow<CThermoBroker> rows[] = {
+        {&IID_IDispatch, &tableOf<CThermoBroker, IThermoBroker>, true},
+        {&IID_IThermoBroker, &tableOf<CThermoBroker, IThermoBroker>, true},
+        {&IID_ICapeThermoMaterialTemplate, &tableOf<CThermoBroker, ICapeThermoMaterialTemplate>,
+         true},
+        {&IID_ICapeIdentification, &tableOf<CThermoBroker, ICapeIdentification>, true},
+    };
+    return rows;
 }
 
-}  // namespace
-
-CThermoBroker::CThermoBroker() noexcept : m_clsidPropertyServer(CLSID_DefaultThermoSystem)
+HRESULT CThermoBroker::loadTypeInfo() noexcept
 {
-    theApp.Lock();
-}
-
-CThermoBroker::~CThermoBroker()
-{
-    invalidatePackage();
-    theApp.Unlock();
-}
-
-HRESULT CThermoBroker::LoadTypeInfo() noexcept
-{
-    HRESULT hr = loadTypeInfo(LIBID_ThermoBroker, 11, 1, IID_IThermoBroker, m_typeInfo.put());
+    HRESULT hr = loadRegisteredTypeInfo(LIBID_ThermoBroker, 11, 1, IID_IThermoBroker, m_typeInfo);
     if (SUCCEEDED(hr))
-        hr = loadTypeInfo(LIBID_CapeOpen, 0, 93, IID_ICapeThermoMaterialTemplate,
-                          m_templateTypeInfo.put());
-    if (FAILED(hr)) {
-        m_typeInfo.reset();
-        m_templateTypeInfo.reset();
-    }
+        hr = loadRegisteredTypeInfo(LIBID_CapeOpen, 0, 93, IID_ICapeThermoMaterialTemplate,
+                                    m_templateTypeInfo);
     return hr;
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::QueryInterface(REFIID iid, void** ppv)
 {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    IUnknown* handedOut = nullptr;
-    if (IsEqualIID(iid, IID_IUnknown))
-        handedOut = static_cast<PrimaryUnknown*>(this);
-    else if (IsEqualIID(iid, IID_ICapeThermoMaterialTemplate))
-        handedOut = static_cast<ICapeThermoMaterialTemplate*>(this);
-    else if (IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, IID_IThermoBroker))
-        handedOut = static_cast<IThermoBroker*>(this);
-    else if (IsEqualIID(iid, IID_ICapeIdentification))
-        handedOut = static_cast<ICapeIdentification*>(this);
-    else if (IsEqualIID(iid, IID_ISupportErrorInfo))
-        handedOut = static_cast<ISupportErrorInfo*>(this);
-    else if (IsEqualIID(iid, IID_ICapeThermoMaterialObject))
+    if (ppv && IsEqualIID(iid, IID_ICapeThermoMaterialObject)) {
+        *ppv = nullptr;
         return newDefaultMaterial(ppv);  // a new object, not one of the broker's tables
-    else
-        return E_NOINTERFACE;
-    *ppv = handedOut;
-    handedOut->AddRef();
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CThermoBroker::InterfaceSupportsErrorInfo(REFIID iid)
-{
-    return IsEqualIID(iid, IID_IThermoBroker) || IsEqualIID(iid, IID_IDispatch) ||
-                   IsEqualIID(iid, IID_ICapeThermoMaterialTemplate) ||
-                   IsEqualIID(iid, IID_ICapeIdentification)
-               ? S_OK
-               : S_FALSE;
-}
-
-ULONG STDMETHODCALLTYPE CThermoBroker::AddRef() { return sharedAddRef(m_cRef); }
-
-ULONG STDMETHODCALLTYPE CThermoBroker::Release()
-{
-    const LONG count = --m_cRef;
-    if (count == 0) delete this;
-    return static_cast<ULONG>(count);
+    }
+    return ComObject::QueryInterface(iid, ppv);
 }
 
 DispatchTarget CThermoBroker::dispatchTarget(IThermoBroker*) noexcept

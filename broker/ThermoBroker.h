@@ -8,37 +8,29 @@
 
 #include "CString.h"
 #include "CStringArray.h"
+#include "ComObject.h"
 #include "ComPtr.h"
 #include "DispatchRows.h"
 #include "FailureReport.h"
-#include "PrimaryUnknown.h"
 
-class CThermoBroker final : public PrimaryUnknown,
+class CThermoBroker final : public ComObject<CThermoBroker>,
                             public DispatchRows<CThermoBroker, ICapeThermoMaterialTemplate>,
                             public DispatchRows<CThermoBroker, ICapeIdentification>,
                             public DispatchRows<CThermoBroker, IThermoBroker>,
-                            public ISupportErrorInfo {
+                            private FailureReporting {
 public:
-    CThermoBroker() noexcept;
-    CThermoBroker(const CThermoBroker&) = delete;
-    CThermoBroker& operator=(const CThermoBroker&) = delete;
+    // What the factory hands out (the broker's class).
+    static HRESULT create(REFIID iid, void** ppv) noexcept { return ComObject::create(iid, ppv); }
 
-    // For owners of a broker that was never handed out (the factory on a failed creation).
-    struct Destroyer {
-        void operator()(CThermoBroker* broker) const noexcept { delete broker; }
-    };
+    // Every failing method leaves a description as the thread's error information.
+    static InterfaceList<CThermoBroker> interfaces() noexcept;
 
     // Loads the type information of IThermoBroker and of the material template from the
     // registered libraries; no file fallback. Called once, before the broker is handed out.
-    HRESULT LoadTypeInfo() noexcept;
+    HRESULT loadTypeInfo() noexcept;
 
-    // IUnknown, shared by every table.
+    // The frame's, but a request for the material object interface gets a new material object.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
-
-    // Every failing method leaves a description as the thread's error information.
-    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override;
 
     // Which type information each table's IDispatch rows use.
     DispatchTarget dispatchTarget(IThermoBroker*) noexcept;
@@ -78,9 +70,12 @@ public:
     HRESULT STDMETHODCALLTYPE SetPropertyServer(BSTR progId) override;
 
 private:
+    friend class ComObject<CThermoBroker>;
+    CThermoBroker() noexcept;
     ~CThermoBroker();
 
-    // A method body of one of the broker's interfaces, its failure described.
+    // A method body of one of the broker's interfaces, its failure described (identification:
+    // identified()).
     template <class Body>
     HRESULT reported(const char* operation, Body&& body) noexcept
     {
@@ -92,14 +87,6 @@ private:
         return m_failures.run("ICapeThermoMaterialTemplate", IID_ICapeThermoMaterialTemplate,
                               operation, body);
     }
-    template <class Body>
-    HRESULT identified(const char* operation, Body&& body) noexcept
-    {
-        return m_failures.run("ICapeIdentification", IID_ICapeIdentification, operation, body);
-    }
-    // Notes the cause of a failure: `return fail(hr, "why")`.
-    HRESULT fail(HRESULT code, const char* cause) { return m_failures.fail(code, cause); }
-    HRESULT fail(HRESULT code, const CString& cause) { return m_failures.fail(code, cause); }
     // The causes shared by the getters and the text setters.
     HRESULT outputFailure(HRESULT hr);
     HRESULT textFailure(HRESULT hr);
@@ -123,7 +110,6 @@ private:
     // Takes over a package read from its file (lists moved out of the definition).
     void applyLoadedPackage(struct PackageDefinition& definition, const CLSID& propertyServer);
 
-    LONG m_cRef = 0;
     ComPtr<ITypeInfo> m_typeInfo;
     ComPtr<ITypeInfo> m_templateTypeInfo;
     CString m_strPackageName;
@@ -138,7 +124,6 @@ private:
     ComPtr<IDispatch> m_thermoSystem;
     DWORD m_dwPackageCookie = 0;
     CString m_strInstallDir;
-    FailureReport m_failures;
 };
 
 // Process-wide Global Interface Table: created by the first package resolution, never released.

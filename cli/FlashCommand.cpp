@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "Commands.h"
+#include "FlashChoice.h"
 #include "FlashRun.h"
 #include "FlashTable.h"
 #include "HostFailure.h"

@@ -2,5 +2,5 @@
 #include <initguid.h>
 
 #include "CapeOpen_h.h"
-#include "DefaultThermoSystem.h"
+#include "ProductClasses.h"
 #include "ThermoBroker_h.h"

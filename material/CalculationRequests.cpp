@@ -13,7 +13,7 @@ HRESULT CMaterialObject::packageWithSelf(ComPtr<ICapeThermoPropertyPackage>& pac
 {
     const HRESULT hr = propertyPackage(package);
     if (FAILED(hr)) return hr;
-    return QueryInterface(IID_IDispatch, self.putVoid());
+    return queryInterface(IID_IDispatch, self.putVoid());
 }
 
 HRESULT CMaterialObject::packageFailed(HRESULT code, ICapeThermoPropertyPackage* package)

@@ -1,9 +1,6 @@
 // New material objects from a material object, copies of one, and the names of what it holds.
 #include "MaterialObject.h"
 
-#include <memory>
-#include <new>
-
 #include "ListArguments.h"
 #include "PropertyVocabulary.h"
 #include "StringArrayVariant.h"
@@ -29,11 +26,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::Duplicate(IDispatch** clone)
 {
     return reported("Duplicate", [&]() -> HRESULT {
         if (!clone) return fail(E_INVALIDARG, "the output argument is NULL");
-        std::unique_ptr<CMaterialObject, Destroyer> copy(new (std::nothrow)
-                                                             CMaterialObject(m_broker.get()));
-        if (!copy) return E_OUTOFMEMORY;
-        HRESULT hr = copy->LoadTypeInfo();
-        if (FAILED(hr)) return fail(hr, "the CAPE-OPEN type library cannot be loaded");
+        Unowned copy(new CMaterialObject(m_broker.get()));
 
         CString name;
         double value = 0.0;
@@ -45,7 +38,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::Duplicate(IDispatch** clone)
         }
 
         ComPtr<IThermoBroker> broker;
-        hr = thermoBroker(broker);
+        HRESULT hr = thermoBroker(broker);
         if (FAILED(hr)) return hr;
         CStringArray componentIds;
         hr = brokerComponentIds(broker.get(), componentIds);
@@ -61,9 +54,8 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::Duplicate(IDispatch** clone)
             }
         }
 
-        hr = copy->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(clone));
-        if (SUCCEEDED(hr)) copy.release();  // owned by the reference just handed out
-        return hr;
+        hr = handOut(copy, IID_IDispatch, reinterpret_cast<void**>(clone));
+        return FAILED(hr) ? fail(hr, "the CAPE-OPEN type library cannot be loaded") : hr;
     });
 }
 

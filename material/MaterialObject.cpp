@@ -2,12 +2,10 @@
 // identification, and the methods answered by the broker or not at all.
 #include "MaterialObject.h"
 
-#include "BrokerApp.h"
 #include "Bstr.h"
 #include "BstrConversion.h"
 #include "CapeErrorCodes.h"
 #include "ProductFacts.h"
-#include "RefCount.h"
 
 namespace {
 
@@ -23,16 +21,23 @@ constexpr char kNullOutput[] = "the output argument is NULL";
 
 CMaterialObject::CMaterialObject(IUnknown* broker) noexcept : m_broker(broker)
 {
-    theApp.Lock();
     broker->AddRef();  // the reference m_broker releases
 }
 
-CMaterialObject::~CMaterialObject()
+InterfaceList<CMaterialObject> CMaterialObject::interfaces() noexcept
 {
-    theApp.Unlock();
+    static const InterfaceRow<CMaterialObject> rows[] = {
+        {&IID_IDispatch, &tableOf<CMaterialObject, ICapeThermoMaterialObject>, true},
+        {&IID_ICapeThermoMaterialObject, &tableOf<CMaterialObject, ICapeThermoMaterialObject>, true},
+        {&IID_ICapeIdentification, &tableOf<CMaterialObject, ICapeIdentification>, true},
+        // They describe failures; their own getters do not fail for reasons worth describing.
+        {&IID_ECapeUser, &tableOf<CMaterialObject, ECapeUser>, false},
+        {&IID_ECapeRoot, &tableOf<CMaterialObject, ECapeRoot>, false},
+    };
+    return rows;
 }
 
-HRESULT CMaterialObject::LoadTypeInfo() noexcept
+HRESULT CMaterialObject::loadTypeInfo() noexcept
 {
     ComPtr<ITypeLib> library;
     HRESULT hr = LoadRegTypeLib(LIBID_CapeOpen, 0, 93, kTypeLibraryLcid, library.put());
@@ -44,49 +49,7 @@ HRESULT CMaterialObject::LoadTypeInfo() noexcept
         library->GetTypeInfoOfGuid(IID_ECapeUser, m_userErrorTypeInfo.put());
         library->GetTypeInfoOfGuid(IID_ECapeRoot, m_rootErrorTypeInfo.put());
     }
-    if (FAILED(hr)) m_typeInfo.reset();
     return hr;
-}
-
-HRESULT STDMETHODCALLTYPE CMaterialObject::QueryInterface(REFIID iid, void** ppv)
-{
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    IUnknown* handedOut = nullptr;
-    if (IsEqualIID(iid, IID_IUnknown))
-        handedOut = static_cast<PrimaryUnknown*>(this);
-    else if (IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, IID_ICapeThermoMaterialObject))
-        handedOut = static_cast<ICapeThermoMaterialObject*>(this);
-    else if (IsEqualIID(iid, IID_ICapeIdentification))
-        handedOut = static_cast<ICapeIdentification*>(this);
-    else if (IsEqualIID(iid, IID_ISupportErrorInfo))
-        handedOut = static_cast<ISupportErrorInfo*>(this);
-    else if (IsEqualIID(iid, IID_ECapeUser))
-        handedOut = static_cast<ECapeUser*>(this);
-    else if (IsEqualIID(iid, IID_ECapeRoot))
-        handedOut = static_cast<ECapeRoot*>(this);
-    else
-        return E_NOINTERFACE;
-    *ppv = handedOut;
-    handedOut->AddRef();
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CMaterialObject::InterfaceSupportsErrorInfo(REFIID iid)
-{
-    return IsEqualIID(iid, IID_ICapeThermoMaterialObject) || IsEqualIID(iid, IID_IDispatch) ||
-                   IsEqualIID(iid, IID_ICapeIdentification)
-               ? S_OK
-               : S_FALSE;
-}
-
-ULONG STDMETHODCALLTYPE CMaterialObject::AddRef() { return sharedAddRef(m_cRef); }
-
-ULONG STDMETHODCALLTYPE CMaterialObject::Release()
-{
-    const LONG count = --m_cRef;
-    if (count == 0) delete this;
-    return static_cast<ULONG>(count);
 }
 
 DispatchTarget CMaterialObject::dispatchTarget(ICapeThermoMaterialObject*) noexcept

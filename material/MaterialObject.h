@@ -8,43 +8,38 @@
 #include "ThermoBroker_h.h"
 
 #include "CString.h"
+#include "ComObject.h"
 #include "ComPtr.h"
 #include "ComponentPropMap.h"
 #include "DispatchRows.h"
 #include "FailureReport.h"
 #include "PhaseFractionWatch.h"
 #include "PhasePropSet.h"
-#include "PrimaryUnknown.h"
 
-class CMaterialObject final : public PrimaryUnknown,
+class CMaterialObject final : public ComObject<CMaterialObject>,
                               public DispatchRows<CMaterialObject, ICapeThermoMaterialObject>,
                               public DispatchRows<CMaterialObject, ICapeIdentification>,
                               public DispatchRows<CMaterialObject, ECapeUser>,
                               public DispatchRows<CMaterialObject, ECapeRoot>,
-                              public ISupportErrorInfo {
+                              private FailureReporting {
 public:
-    // Holds a reference to the broker (its primary IUnknown) and a module lock for life.
+    // Holds a reference to the broker (its primary IUnknown) for life.
     explicit CMaterialObject(IUnknown* broker) noexcept;
-    CMaterialObject(const CMaterialObject&) = delete;
-    CMaterialObject& operator=(const CMaterialObject&) = delete;
 
-    // For creators holding an object that was never handed out.
-    struct Destroyer {
-        void operator()(CMaterialObject* material) const noexcept { delete material; }
-    };
+    // A new material object of that broker, handed out as IDispatch; fails only when the
+    // CAPE-OPEN type information cannot be loaded (or memory runs out).
+    static HRESULT create(IUnknown* broker, IDispatch** material) noexcept
+    {
+        return ComObject::create(IID_IDispatch, reinterpret_cast<void**>(material), broker);
+    }
+
+    // Every failing method of the material object and identification interfaces leaves a
+    // description as the thread's error information; hosts ask here before they look for it.
+    static InterfaceList<CMaterialObject> interfaces() noexcept;
 
     // The registered CAPE-OPEN library first, then the file "CAPE-OPENv0-9-3.tlb" as the
     // platform's search for a bare file name finds it. Called once, before the object is handed out.
-    HRESULT LoadTypeInfo() noexcept;
-
-    // IUnknown, shared by every table.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
-
-    // Every failing method leaves a description as the thread's error information; hosts ask
-    // here before they look for it.
-    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override;
+    HRESULT loadTypeInfo() noexcept;
 
     DispatchTarget dispatchTarget(ICapeThermoMaterialObject*) noexcept;
     DispatchTarget dispatchTarget(ICapeIdentification*) noexcept;
@@ -90,22 +85,17 @@ public:
     HRESULT STDMETHODCALLTYPE GetNumComponents(LONG* numComp) override;
 
 private:
-    ~CMaterialObject();
+    friend class ComObject<CMaterialObject>;
+    ~CMaterialObject() = default;
 
-    // A method body of ICapeThermoMaterialObject or ICapeIdentification, its failure described.
+    // A method body of ICapeThermoMaterialObject, its failure described (identification:
+    // identified()).
     template <class Body>
     HRESULT reported(const char* operation, Body&& body) noexcept
     {
         return m_failures.run("ICapeThermoMaterialObject", IID_ICapeThermoMaterialObject,
                               operation, body);
     }
-    template <class Body>
-    HRESULT identified(const char* operation, Body&& body) noexcept
-    {
-        return m_failures.run("ICapeIdentification", IID_ICapeIdentification, operation, body);
-    }
-    // Notes the cause of a failure: `return fail(hr, "why")`.
-    HRESULT fail(HRESULT code, const char* cause) { return m_failures.fail(code, cause); }
     // A failed call of the broker: its description, which it left on the thread, is the cause.
     HRESULT brokerFailed(HRESULT code, const char* what);
     // A failed request to the package: the package's description, found as hosts look for it.
@@ -136,7 +126,6 @@ private:
     HRESULT askPackage(const char* operation, PackageQuestion question, VARIANT& props,
                        VARIANT* answer) noexcept;
 
-    LONG m_cRef = 0;
     ComPtr<ITypeInfo> m_typeInfo;
     // NULL when the library found has no error interfaces (one from an older installation):
     // they are then answered early-bound only.
@@ -148,6 +137,5 @@ private:
     CPhasePropSet m_mixProps;
     CString m_strDescription;
     CString m_strName;
-    FailureReport m_failures;
     PhaseFractionWatch m_phaseFractions;
 };

@@ -1,18 +1,17 @@
 #include "ClassTable.h"
 
-#include "DefaultThermoSystem.h"
 #include "IdealPropertyPackage.h"
+#include "ProductClasses.h"
 #include "ProductFacts.h"
-#include "ReferenceGuids.h"
 #include "ReferenceThermoSystem.h"
 
 namespace {
 
 const ServerClass kClasses[] = {
     {&CLSID_DefaultThermoSystem, product::kThermoSystemProgId, product::kThermoSystemIndependentProgId,
-     "Reference CAPE-OPEN thermo system", &CReferenceThermoSystem::create},
+     "Reference CAPE-OPEN thermo system", true, &CReferenceThermoSystem::create},
     {&CLSID_IdealPropertyPackage, product::kPackageProgId, product::kPackageIndependentProgId,
-     "Ideal CAPE-OPEN property package", &CIdealPropertyPackage::create},
+     "Ideal CAPE-OPEN property package", true, &CIdealPropertyPackage::create},
 };
 
 }  // namespace

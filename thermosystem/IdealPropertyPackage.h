@@ -39,7 +39,7 @@ public:
                                               VARIANT props) override;
 
 private:
-    friend class CapeObject<CIdealPropertyPackage, ICapeThermoPropertyPackage>;
+    friend class ComObject<CIdealPropertyPackage>;
     CIdealPropertyPackage();
     ~CIdealPropertyPackage() = default;
 };

@@ -16,7 +16,7 @@ public:
                                                      IDispatch** propPackObject) override;
 
 private:
-    friend class CapeObject<CReferenceThermoSystem, ICapeThermoSystem>;
+    friend class ComObject<CReferenceThermoSystem>;
     CReferenceThermoSystem();
     ~CReferenceThermoSystem() = default;
 };

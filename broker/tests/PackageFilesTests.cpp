@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "BrokerTestSupport.h"
-#include "DefaultThermoSystem.h"
+#include "ProductClasses.h"
 #include "fakes/FakeCom.h"
 
 namespace {

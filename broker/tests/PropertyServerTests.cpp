@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BrokerTestSupport.h"
-#include "DefaultThermoSystem.h"
+#include "ProductClasses.h"
 #include "fakes/FakeCom.h"
 
 namespace {

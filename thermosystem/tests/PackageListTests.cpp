@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "Bstr.h"
+#include "ProductClasses.h"
 #include "PackageTestFixture.h"
-#include "ReferenceGuids.h"
 #include "SafeArrayData.h"
 
 namespace {

@@ -8,8 +8,7 @@
 #include <olectl.h>
 
 #include "ComTestEnv.h"
-#include "DefaultThermoSystem.h"
-#include "ReferenceGuids.h"
+#include "ProductClasses.h"
 #include "ServerTestEnv.h"
 
 namespace {

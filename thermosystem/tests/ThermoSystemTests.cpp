@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Bstr.h"
-#include "DefaultThermoSystem.h"
+#include "ProductClasses.h"
 #include "ServerTestEnv.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// The version both programs report (--version), with the architecture they were built for: a
+// The version our programs report (--version), with the architecture they were built for: a
 // 32-bit host needs the 32-bit DLLs, and the version line says which build is at hand.
 #pragma once
 #include <string>

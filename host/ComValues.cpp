@@ -53,8 +53,9 @@ std::optional<std::vector<T>> readArray(const VARIANT& value, VARTYPE element, T
         Variant one;
         one->vt = element;
         if (element == VT_BSTR) {
+            // By its length: a BSTR may hold a NUL, and the VARIANT path keeps it too.
             BSTR text = reinterpret_cast<BSTR*>(data.data())[i];
-            one->bstrVal = SysAllocString(text ? text : L"");
+            one->bstrVal = SysAllocStringLen(text ? text : L"", SysStringLen(text));
             if (!one->bstrVal) throw std::bad_alloc();
         } else if (element == VT_I4) {
             one->lVal = reinterpret_cast<LONG*>(data.data())[i];

@@ -1,4 +1,4 @@
-// UTF-8 is what the host writes: to the console, to the SVG and CSV files.
+// UTF-8 is what a host writes: to the console and to the files it makes (SVG, CSV, the manifest).
 #pragma once
 #include <string>
 

@@ -2,16 +2,15 @@
 
 #include <new>
 
-#include "RefCount.h"
-
-HRESULT CClassFactory::create(const ServerClass& serverClass, REFIID iid, void** ppv) noexcept
+HRESULT CClassFactory::create(const ServerClass& serverClass, const FactoryPolicy& policy,
+                              REFIID iid, void** ppv) noexcept
 {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    CClassFactory* factory = new (std::nothrow) CClassFactory(serverClass);
+    CClassFactory* factory = new (std::nothrow) CClassFactory(serverClass, policy);
     if (!factory) return E_OUTOFMEMORY;
     const HRESULT hr = factory->QueryInterface(iid, ppv);
-    if (FAILED(hr)) delete factory;
+    if (FAILED(hr)) delete factory;  // gives back its module lock
     return hr;
 }
 
@@ -26,18 +25,21 @@ HRESULT STDMETHODCALLTYPE CClassFactory::QueryInterface(REFIID iid, void** ppv)
     return S_OK;
 }
 
-ULONG STDMETHODCALLTYPE CClassFactory::AddRef() { return sharedAddRef(m_cRef); }
+ULONG STDMETHODCALLTYPE CClassFactory::AddRef()
+{
+    return static_cast<ULONG>(InterlockedIncrement(&m_cRef));
+}
 
 ULONG STDMETHODCALLTYPE CClassFactory::Release()
 {
-    const LONG count = --m_cRef;
+    const LONG count = InterlockedDecrement(&m_cRef);
     if (count == 0) delete this;
     return static_cast<ULONG>(count);
 }
 
 HRESULT STDMETHODCALLTYPE CClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** ppv)
 {
-    if (!ppv) return E_POINTER;
+    if (!ppv) return m_policy.nullOutput;
     *ppv = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
     return m_class.create(iid, ppv);
@@ -45,6 +47,7 @@ HRESULT STDMETHODCALLTYPE CClassFactory::CreateInstance(IUnknown* outer, REFIID 
 
 HRESULT STDMETHODCALLTYPE CClassFactory::LockServer(BOOL lock)
 {
+    if (!m_policy.lockServerCounts) return S_OK;
     if (lock)
         lockModule();
     else

@@ -9,6 +9,7 @@
 #include <oleauto.h>
 
 #include "CString.h"
+#include "CapeOpen_h.h"
 #include "ComBoundary.h"
 
 // One failed call, as ECapeUser describes it.
@@ -55,6 +56,22 @@ private:
     HRESULT m_pendingCode = S_OK;
     FailureCause m_pending;
     FailureRecord m_last;
+};
+
+// The base of the objects whose method bodies report their failures: the report, the
+// identification interface's boundary and the shorthand for noting a cause.
+class FailureReporting {
+protected:
+    template <class Body>
+    HRESULT identified(const char* operation, Body&& body) noexcept
+    {
+        return m_failures.run("ICapeIdentification", IID_ICapeIdentification, operation, body);
+    }
+    // Notes the cause of a failure: `return fail(hr, "why")`.
+    HRESULT fail(HRESULT code, const char* cause) { return m_failures.fail(code, cause); }
+    HRESULT fail(HRESULT code, const CString& cause) { return m_failures.fail(code, cause); }
+
+    FailureReport m_failures;
 };
 
 // The description another object left for its failed call: the thread's error information, taken

@@ -22,13 +22,6 @@ struct FlashConditions {
 // The CAPE-OPEN flash type text ("TP", "PVF", "TVF", "PH").
 const wchar_t* flashTypeName(FlashKind kind);
 
-// Picks the flash from the variables given: exactly two, forming TP, PVF, TVF or PH, each in its
-// range (T > 0, P > 0, 0 <= vapour fraction <= 1). Throws HostFailure (Usage).
-FlashConditions flashConditionsFrom(const std::optional<double>& temperature,
-                        const std::optional<double>& pressure,
-                        const std::optional<double>& vaporFraction,
-                        const std::optional<double>& enthalpy);
-
 struct PhaseState {
     std::wstring label;
     double amount;                     // phase fraction, mol/mol feed

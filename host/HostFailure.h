@@ -1,9 +1,10 @@
-// Why a command stopped. Everything the host does throws HostFailure on the first problem; main
-// prints the message and returns the exit code, so each caller says what went wrong only once.
+// Why a host's call stopped. Everything in the host library throws HostFailure on the first
+// problem; the program catches it once and says the message (thermo-cli then exits with the
+// code), so each caller says what went wrong only once.
 #pragma once
 #include <string>
 
-// The exit codes of thermo-cli, as documented in its help and the README.
+// The kinds of failure, numbered as thermo-cli's exit codes (documented in its help and the README).
 enum class ExitCode : int {
     Success = 0,
     CalculationFailed = 1,  // the property package (through the material object) failed

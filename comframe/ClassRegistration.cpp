@@ -1,0 +1,100 @@
+#include "ClassRegistration.h"
+
+#include <olectl.h>
+
+#include <iterator>
+
+#include "ComBoundary.h"
+#include "ModuleLock.h"
+#include "RegKey.h"
+
+namespace {
+
+// Our ProgIDs and descriptions are ASCII literals.
+std::wstring wide(const char* ascii) { return std::wstring(ascii, ascii + strlen(ascii)); }
+
+std::wstring clsidText(REFCLSID clsid)
+{
+    wchar_t text[64];
+    StringFromGUID2(clsid, text, 64);
+    return text;
+}
+
+bool write(const RegistryRow& row)
+{
+    RegKey key;
+    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, row.key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_WRITE, nullptr, key.put(), nullptr) != ERROR_SUCCESS)
+        return false;
+    if (!row.hasValue) return true;
+    const DWORD bytes = static_cast<DWORD>((row.value.size() + 1) * sizeof(wchar_t));
+    return RegSetValueExW(key.get(), row.valueName, 0, REG_SZ,
+                          reinterpret_cast<const BYTE*>(row.value.c_str()), bytes) == ERROR_SUCCESS;
+}
+
+// The module's path, however long.
+std::wstring modulePath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(moduleInstance(), path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return {};
+        if (length < path.size()) return path.substr(0, length);
+        path.resize(path.size() * 2);  // cut short: try again with room
+    }
+}
+
+}  // namespace
+
+std::vector<RegistryRow> registryRows(const ServerClass& c, const std::wstring& modulePath)
+{
+    const std::wstring clsid = clsidText(*c.clsid), progId = wide(c.progId),
+                       independent = wide(c.versionIndependentProgId),
+                       classKey = L"CLSID\\" + clsid;
+    const bool described = c.description != nullptr;
+    const std::wstring description = described ? wide(c.description) : std::wstring();
+    std::vector<RegistryRow> rows = {
+        {progId, nullptr, description, described},
+        {progId + L"\\CLSID", nullptr, clsid, true},
+        {independent, nullptr, description, described},
+        {independent + L"\\CLSID", nullptr, clsid, true},
+        {independent + L"\\CurVer", nullptr, progId, true},
+        {classKey, nullptr, described ? description : progId, true},
+        {classKey + L"\\InProcServer32", nullptr, modulePath, true},
+        {classKey + L"\\InProcServer32", L"ThreadingModel", L"Apartment", true},
+        {classKey + L"\\ProgID", nullptr, progId, true},
+    };
+    if (c.namesVersionIndependentProgId)
+        rows.push_back({classKey + L"\\VersionIndependentProgID", nullptr, independent, true});
+    return rows;
+}
+
+HRESULT registerServerClasses(ServerClassRange classes) noexcept
+{
+    return comBoundary([&]() -> HRESULT {
+        const std::wstring path = modulePath();
+        if (path.empty()) return HRESULT_FROM_WIN32(GetLastError());
+        for (const ServerClass& c : classes)
+            for (const RegistryRow& row : registryRows(c, path))
+                if (!write(row)) return SELFREG_E_CLASS;
+        return S_OK;
+    });
+}
+
+HRESULT unregisterServerClasses(ServerClassRange classes) noexcept
+{
+    return comBoundary([&]() -> HRESULT {
+        bool removed = true;
+        for (const ServerClass& c : classes) {
+            const std::vector<RegistryRow> rows = registryRows(c, std::wstring());
+            for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+                // A key of several rows is deleted once, at its deepest row.
+                if (row != rows.rbegin() && std::prev(row)->key == row->key) continue;
+                const LONG rc = RegDeleteKeyW(HKEY_CLASSES_ROOT, row->key.c_str());
+                if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) removed = false;
+            }
+        }
+        return removed ? S_OK : SELFREG_E_CLASS;
+    });
+}
