@@ -1,5 +1,7 @@
 #include "CString.h"
 
+#include "AsciiText.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdarg>
@@ -22,24 +24,15 @@ int safeLength(const char* psz) {
     return static_cast<int>(n);
 }
 
-char toLowerAscii(char ch) {
-    return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
-
 char toUpperAscii(char ch) {
     return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-
-// isspace in the C locale, without the locale and without its undefined behaviour for negative chars.
-bool isSpace(char ch) {
-    return ch == ' ' || (ch >= '\t' && ch <= '\r');
 }
 
 int compareBytes(const char* pchLeft, int nLeft, const char* pchRight, int nRight, bool bFoldCase) {
     const int nCommon = std::min(nLeft, nRight);
     for (int i = 0; i < nCommon; ++i) {
-        const char chLeft = bFoldCase ? toLowerAscii(pchLeft[i]) : pchLeft[i];
-        const char chRight = bFoldCase ? toLowerAscii(pchRight[i]) : pchRight[i];
+        const char chLeft = bFoldCase ? foldAsciiCase(pchLeft[i]) : pchLeft[i];
+        const char chRight = bFoldCase ? foldAsciiCase(pchRight[i]) : pchRight[i];
         if (chLeft != chRight)
             return static_cast<unsigned char>(chLeft) < static_cast<unsigned char>(chRight) ? -1 : 1;
     }
@@ -142,7 +135,7 @@ void CString::ReleaseBuffer(int nNewLength) noexcept {
 
 void CString::MakeLower() noexcept {
     char* pch = text();
-    std::transform(pch, pch + m_nLength, pch, toLowerAscii);
+    std::transform(pch, pch + m_nLength, pch, foldAsciiCase);
 }
 
 void CString::MakeUpper() noexcept {
@@ -175,14 +168,14 @@ CString& CString::operator+=(char ch) {
 
 void CString::TrimRight() noexcept {
     int nLength = m_nLength;
-    while (nLength > 0 && isSpace(text()[nLength - 1]))
+    while (nLength > 0 && isAsciiSpace(text()[nLength - 1]))
         --nLength;
     setLength(nLength);
 }
 
 void CString::TrimLeft() noexcept {
     char* pch = text();
-    const int nSkip = static_cast<int>(std::find_if_not(pch, pch + m_nLength, isSpace) - pch);
+    const int nSkip = static_cast<int>(std::find_if_not(pch, pch + m_nLength, isAsciiSpace) - pch);
     std::memmove(pch, pch + nSkip, static_cast<std::size_t>(m_nLength - nSkip));
     setLength(m_nLength - nSkip);
 }

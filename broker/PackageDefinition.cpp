@@ -5,6 +5,7 @@
 
 #include "Bstr.h"
 #include "BstrConversion.h"
+#include "ComponentIdMatching.h"
 #include "HelperFns.h"
 #include "StringArrayVariant.h"
 #include "Variant.h"
@@ -152,10 +153,12 @@ HRESULT CThermoBroker::setIdList(const VARIANT& ids, CStringArray& list, bool is
         list = std::move(converted);
         return S_OK;
     }
+    // Hosts pad ids to a fixed width; the padding is no part of the id, and an id of padding
+    // alone names no component.
     CStringArray kept;
     for (int i = 0; i < converted.GetSize(); ++i) {
         CString id = converted.GetAt(i);
-        id.TrimRight();
+        trimIdPadding(id);
         if (!id.IsEmpty()) kept.Add(id);
     }
     list = std::move(kept);

@@ -5,7 +5,7 @@
 
 #include "ListArguments.h"
 #include "PackageFailure.h"
-#include "PropertyNames.h"
+#include "PropertyVocabulary.h"
 #include "Variant.h"
 
 HRESULT CMaterialObject::packageWithSelf(ComPtr<ICapeThermoPropertyPackage>& package,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ArrayLimits.h"
+#include "ComponentIdMatching.h"
 #include "ElementStorage.h"
 #include "HelperFns.h"
 #include "ListArguments.h"
@@ -33,18 +34,6 @@ bool isNumber(VARTYPE vt) noexcept
     default:
         return false;
     }
-}
-
-// Trailing white space removed, for matching ids without it.
-std::vector<CString> trimmedIds(const CStringArray& ids)
-{
-    std::vector<CString> trimmed;
-    trimmed.reserve(static_cast<size_t>(ids.GetSize()));
-    for (int i = 0; i < ids.GetSize(); ++i) {
-        trimmed.push_back(ids.GetAt(i));
-        trimmed.back().TrimRight();
-    }
-    return trimmed;
 }
 
 // The package's values, one per entry, read from its one-dimensional array of doubles, texts
@@ -168,13 +157,17 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetComponentConstant(VARIANT props, V
         hr = readPackageValues(*packageAnswer.get(), packageValues);
         if (FAILED(hr)) return fail(hr, "the package's answer cannot be read");
 
+        // The broker keeps its ids without the padding some hosts give them; a caller may pass
+        // them padded, as its host gave them.
+        const CStringArray& callerIds = requested;
+        const CStringArray& listedIds = brokerIds;
         constexpr size_t kNoMatch = static_cast<size_t>(-1);
         std::vector<size_t> brokerPosition(na, kNoMatch);
-        const std::vector<CString> brokerTrimmed = trimmedIds(brokerIds);
-        const std::vector<CString> requestedTrimmed = trimmedIds(requested);
         for (size_t j = 0; j < na; ++j)
             for (size_t k = 0; k < nb; ++k)
-                if (requestedTrimmed[j].CompareNoCase(brokerTrimmed[k]) == 0) brokerPosition[j] = k;
+                if (idsMatchIgnoringCaseAndTrailingSpaces(callerIds[static_cast<int>(j)],
+                                                          listedIds[static_cast<int>(k)]))
+                    brokerPosition[j] = k;
 
         Variant unmatched;
         unmatched->vt = VT_R8;

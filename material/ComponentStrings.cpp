@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ComponentIdMatching.h"
 #include "ListArguments.h"
 #include "Variant.h"
 
@@ -49,11 +50,12 @@ HRESULT packageComponentStrings(ComPtr<ICapeThermoPropertyPackage> package,
     if (FAILED(hr)) return hr;
 
     // The package's lists should be parallel; a shorter chosen list gives the filler rather than
-    // a read past its end.
+    // a read past its end. Ids are the package's own here, as it spelled them: only letter case
+    // may differ between a caller and the package.
     for (int i = 0; i < requested.GetSize(); ++i) {
         const CString id = requested.GetAt(i);
         int match = 0;
-        while (match < packageIds.GetSize() && id.CompareNoCase(packageIds.GetAt(match)) != 0)
+        while (match < packageIds.GetSize() && !idsMatchIgnoringCase(id, packageIds.GetAt(match)))
             ++match;
         const bool known = match < packageIds.GetSize() && match < chosen.GetSize();
         answer.Add(known ? static_cast<const char*>(chosen.GetAt(match)) : kUnknownComponent);

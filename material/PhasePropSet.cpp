@@ -42,15 +42,20 @@ void CPhasePropSet::GetNextValue(CString strPhase, POSITION& rPos, CString& strP
         table(*phase).GetNextAssoc(rPos, strProp, dValue);
 }
 
-std::optional<PhaseTable> CPhasePropSet::tableForValue(CString& strProp, CString& strPhase) {
-    // The vapour fraction is the Vapor phase's fraction, whichever phase the caller named.
-    if (strProp.CompareNoCase("VaporFraction") == 0) {
-        strProp = "PhaseFraction";
-        strPhase = "V";
+std::optional<PhaseTable> CPhasePropSet::tableForValue(CString& strProp, const CString& strPhase) {
+    const VocabularyRow* const pRow = vocabularyRow(strProp);
+    const unsigned facts = pRow ? pRow->facts : 0;
+    std::optional<PhaseTable> phase;
+    if (facts & kStoredAs) {
+        // The vapour fraction is the Vapor phase's fraction, whichever phase the caller named.
+        strProp = pRow->standsFor;
+        phase = pRow->table;
+    } else if (facts & kStoredInOverall) {
+        // Temperature and pressure belong to the whole material, so the label does not matter.
+        phase = PhaseTable::Overall;
+    } else {
+        phase = phaseTableFromLabel(strPhase);
     }
     strProp.MakeLower();
-    // Temperature and pressure belong to the whole material, so the label does not matter.
-    if (strProp == "temperature" || strProp == "pressure")
-        return PhaseTable::Overall;
-    return phaseTableFromLabel(strPhase);
+    return phase;
 }
