@@ -36,7 +36,8 @@ HRESULT CThermoBroker::textFailure(HRESULT hr)
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageName(BSTR* name)
 {
-    return reported("GetPackageName", [&] { return outputFailure(copyAnsiToBstr(m_strPackageName, name)); });
+    return reported("GetPackageName",
+                    [&] { return outputFailure(copyAnsiToBstr(m_strPackageName, name)); });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageDescription(BSTR* description)
@@ -48,9 +49,8 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageDescription(BSTR* description
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetPropertyPackageName(BSTR* name)
 {
-    return reported("GetPropertyPackageName", [&] {
-        return outputFailure(copyAnsiToBstr(m_strPropertyPackage, name));
-    });
+    return reported("GetPropertyPackageName",
+                    [&] { return outputFailure(copyAnsiToBstr(m_strPropertyPackage, name)); });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetComponentIds(VARIANT* componentIds)
@@ -71,9 +71,8 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::GetComponentCount(LONG* count)
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetPhaseIds(VARIANT* phaseIds)
 {
-    return reported("GetPhaseIds", [&] {
-        return outputFailure(stringArrayToVariant(m_arrPhaseIds, phaseIds));
-    });
+    return reported("GetPhaseIds",
+                    [&] { return outputFailure(stringArrayToVariant(m_arrPhaseIds, phaseIds)); });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetAuxiliaryIds(VARIANT* auxiliaryIds)
@@ -85,7 +84,8 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::GetAuxiliaryIds(VARIANT* auxiliaryIds)
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetPackageName(BSTR name)
 {
-    return reported("SetPackageName", [&] { return textFailure(replaceWithBstrText(name, m_strPackageName)); });
+    return reported("SetPackageName",
+                    [&] { return textFailure(replaceWithBstrText(name, m_strPackageName)); });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetPackageDescription(BSTR description)
@@ -113,7 +113,8 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::SetPropertyPackageName(BSTR name)
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetComponentIds(VARIANT componentIds)
 {
-    return reported("SetComponentIds", [&] { return setIdList(componentIds, m_arrComponentIds, true); });
+    return reported("SetComponentIds",
+                    [&] { return setIdList(componentIds, m_arrComponentIds, true); });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetPhaseIds(VARIANT phaseIds)
@@ -123,7 +124,8 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::SetPhaseIds(VARIANT phaseIds)
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetAuxiliaryIds(VARIANT auxiliaryIds)
 {
-    return reported("SetAuxiliaryIds", [&] { return setIdList(auxiliaryIds, m_arrAuxiliaryIds, false); });
+    return reported("SetAuxiliaryIds",
+                    [&] { return setIdList(auxiliaryIds, m_arrAuxiliaryIds, false); });
 }
 
 // The new list is built aside and replaces the old one only when the whole argument converted:

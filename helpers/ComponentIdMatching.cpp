@@ -13,7 +13,10 @@ int unpaddedLength(const CString& id) noexcept
 
 }  // namespace
 
-void trimIdPadding(CString& id) noexcept { id.TrimRight(); }
+void trimIdPadding(CString& id) noexcept
+{
+    id.TrimRight();
+}
 
 bool idsMatchIgnoringCase(const CString& left, const CString& right) noexcept
 {

@@ -20,22 +20,22 @@ enum class ComponentListOutput { None, Ids, Formulae, Names, CasNumbers };
 // What a name is; a row may hold several.
 enum NameFact : unsigned {
     // Property names as the material object treats them.
-    kSynonym = 1u << 0,             // stands for the property row.standsFor
-    kMixtureOnly = 1u << 1,         // one value of the mixture whatever calculation type is asked
-    kPerComponent = 1u << 2,        // CAPE-OPEN defines it per component in every calculation
-    kDerivativeSuffix = 1u << 3,    // a kPerComponent name followed by it is per component too
-    kOverallMixed = 1u << 4,        // phase Overall: mixed from liquid and vapour when absent
-    kTotalFlow = 1u << 5,           // when absent, the sum of the component flows
+    kSynonym = 1u << 0,           // stands for the property row.standsFor
+    kMixtureOnly = 1u << 1,       // one value of the mixture whatever calculation type is asked
+    kPerComponent = 1u << 2,      // CAPE-OPEN defines it per component in every calculation
+    kDerivativeSuffix = 1u << 3,  // a kPerComponent name followed by it is per component too
+    kOverallMixed = 1u << 4,      // phase Overall: mixed from liquid and vapour when absent
+    kTotalFlow = 1u << 5,         // when absent, the sum of the component flows
     // Where the store keeps a property, whatever phase label the caller gives.
     kStoredInOverall = 1u << 6,
-    kStoredAs = 1u << 7,            // kept as row.standsFor in row.table
+    kStoredAs = 1u << 7,  // kept as row.standsFor in row.table
     // The classification CHelperFns::PropertyHasVectorValue exports (its answers never change).
-    kComposition = 1u << 8,         // per component in every calculation
-    kCoefficient = 1u << 9,         // per component, on no basis, a mixture vector unless pure
-    kBasisFree = 1u << 10,          // on no basis
+    kComposition = 1u << 8,  // per component in every calculation
+    kCoefficient = 1u << 9,  // per component, on no basis, a mixture vector unless pure
+    kBasisFree = 1u << 10,   // on no basis
     // Names of other kinds.
-    kPhaseLabel = 1u << 11,         // selects the store's row.table
-    kPureCalculation = 1u << 12,    // the calculation type of pure components
+    kPhaseLabel = 1u << 11,            // selects the store's row.table
+    kPureCalculation = 1u << 12,       // the calculation type of pure components
     kIndependentVariable = 1u << 13,   // Set/GetIndependentVar: row.standsFor (NULL: the name
                                        // itself) in row.table
     kPerComponentVariable = 1u << 14,  // an independent variable with one value per component
@@ -43,10 +43,10 @@ enum NameFact : unsigned {
 
 struct VocabularyRow {
     const char* name;
-    unsigned facts;                  // NameFact bits
-    const char* standsFor;           // kSynonym, kStoredAs, kIndependentVariable
-    std::optional<PhaseTable> table; // kPhaseLabel, kStoredAs, kIndependentVariable
-    ComponentListOutput constant;    // a component constant the package's lists hold
+    unsigned facts;                   // NameFact bits
+    const char* standsFor;            // kSynonym, kStoredAs, kIndependentVariable
+    std::optional<PhaseTable> table;  // kPhaseLabel, kStoredAs, kIndependentVariable
+    ComponentListOutput constant;     // a component constant the package's lists hold
 };
 
 // The row of a name; NULL for a name the vocabulary does not hold.

@@ -28,11 +28,21 @@ bool fitsArray(int rows, int columns) noexcept
 bool isNumber(VARTYPE vt) noexcept
 {
     switch (vt) {
-    case VT_R8: case VT_R4: case VT_I1: case VT_I2: case VT_I4: case VT_I8: case VT_UI1:
-    case VT_UI2: case VT_UI4: case VT_UI8: case VT_INT: case VT_UINT: case VT_CY: case VT_DECIMAL:
-        return true;
-    default:
-        return false;
+    case VT_R8:
+    case VT_R4:
+    case VT_I1:
+    case VT_I2:
+    case VT_I4:
+    case VT_I8:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT:
+    case VT_CY:
+    case VT_DECIMAL: return true;
+    default: return false;
     }
 }
 
@@ -55,7 +65,8 @@ HRESULT readPackageValues(const VARIANT& packageAnswer, std::vector<Variant>& en
     const bool texts = storesElementsAs(array, VT_BSTR);
     if (!variants && !texts && !storesElementsAs(array, VT_R8)) return S_OK;
     LONG lower = 0, upper = -1;
-    if (FAILED(SafeArrayGetLBound(array, 1, &lower)) || FAILED(SafeArrayGetUBound(array, 1, &upper)))
+    if (FAILED(SafeArrayGetLBound(array, 1, &lower)) ||
+        FAILED(SafeArrayGetUBound(array, 1, &upper)))
         return S_OK;
     const long long supplied = static_cast<long long>(upper) - lower + 1;
     for (long long i = 0; i < supplied && i < static_cast<long long>(entries.size()); ++i) {
@@ -71,8 +82,9 @@ HRESULT readPackageValues(const VARIANT& packageAnswer, std::vector<Variant>& en
         } else {
             VARIANT* target = entries[i].put();
             target->vt = texts ? VT_BSTR : VT_R8;
-            hr = SafeArrayGetElement(array, &index, texts ? static_cast<void*>(&target->bstrVal)
-                                                          : static_cast<void*>(&target->dblVal));
+            hr = SafeArrayGetElement(array, &index,
+                                     texts ? static_cast<void*>(&target->bstrVal)
+                                           : static_cast<void*>(&target->dblVal));
             if (FAILED(hr)) target->vt = VT_EMPTY;
         }
         if (FAILED(hr)) return hr;

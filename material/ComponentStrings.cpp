@@ -9,8 +9,15 @@
 namespace {
 
 // GetComponentList's outputs, in its argument order.
-enum ListSlot { kIds, kFormulae, kNames, kBoilingTemperatures, kMolecularWeights, kCasNumbers,
-                kListSlots };
+enum ListSlot {
+    kIds,
+    kFormulae,
+    kNames,
+    kBoilingTemperatures,
+    kMolecularWeights,
+    kCasNumbers,
+    kListSlots
+};
 
 ListSlot slotOf(ComponentListOutput output) noexcept
 {
@@ -31,10 +38,10 @@ HRESULT packageComponentStrings(ComPtr<ICapeThermoPropertyPackage> package,
                                 CStringArray& answer)
 {
     Variant lists[kListSlots];
-    HRESULT hr = package->GetComponentList(lists[kIds].get(), lists[kFormulae].get(),
-                                           lists[kNames].get(), lists[kBoilingTemperatures].get(),
-                                           lists[kMolecularWeights].get(),
-                                           lists[kCasNumbers].get());
+    HRESULT hr =
+        package->GetComponentList(lists[kIds].get(), lists[kFormulae].get(), lists[kNames].get(),
+                                  lists[kBoilingTemperatures].get(), lists[kMolecularWeights].get(),
+                                  lists[kCasNumbers].get());
     package.reset();
     if (FAILED(hr)) return hr;
 

@@ -57,7 +57,8 @@ HRESULT takeLayout(IUnknown* brokerUnknown, const VARIANT& names, const VARIANT*
     }
     hr = brokerComponentIds(broker.get(), layout.ids);
     if (FAILED(hr)) return hr;
-    layout.components = count < layout.ids.GetSize() ? static_cast<int>(count) : layout.ids.GetSize();
+    layout.components =
+        count < layout.ids.GetSize() ? static_cast<int>(count) : layout.ids.GetSize();
     for (int i = 0; i < layout.names.GetSize(); ++i)
         layout.total += valueCount(variableNamed(layout.names.GetAt(i)), layout.components);
     return S_OK;

@@ -121,8 +121,8 @@ struct StoreReader {
 CString notStored(const PropertyRequest& request)
 {
     CString text;
-    text.Format("no value of '%s' is stored for phase '%s'%s%s%s", static_cast<const char*>(request.name),
-                static_cast<const char*>(request.phase),
+    text.Format("no value of '%s' is stored for phase '%s'%s%s%s",
+                static_cast<const char*>(request.name), static_cast<const char*>(request.phase),
                 request.shape.perComponent ? " and the components asked for" : "",
                 request.calcType.IsEmpty() ? "" : " with calculation type ",
                 request.calcType.IsEmpty() ? "" : static_cast<const char*>(request.calcType));
@@ -155,8 +155,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetProp(BSTR property, BSTR phase, VA
             hr = propertyPackage(package);
             if (FAILED(hr)) return hr;
             hr = packageComponentStrings(std::move(package), constant, request.ids, strings);
-            if (FAILED(hr))
-                return fail(hr, "the property package's component list cannot be read");
+            if (FAILED(hr)) return fail(hr, "the property package's component list cannot be read");
             found = true;
         } else {
             found = request.shape.perComponent ? store.perComponent() : store.single();

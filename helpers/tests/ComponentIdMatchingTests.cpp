@@ -39,8 +39,10 @@ TEST(ComponentIdMatchingTest, EachWayOverTheCasesThatTellThemApart)
         // Either order gives the same answer.
         EXPECT_EQ(c.ignoringCase, idsMatchIgnoringCase(c.left, c.right));
         EXPECT_EQ(c.ignoringCase, idsMatchIgnoringCase(c.right, c.left));
-        EXPECT_EQ(c.ignoringCaseAndTrailingSpaces, idsMatchIgnoringCaseAndTrailingSpaces(c.left, c.right));
-        EXPECT_EQ(c.ignoringCaseAndTrailingSpaces, idsMatchIgnoringCaseAndTrailingSpaces(c.right, c.left));
+        EXPECT_EQ(c.ignoringCaseAndTrailingSpaces,
+                  idsMatchIgnoringCaseAndTrailingSpaces(c.left, c.right));
+        EXPECT_EQ(c.ignoringCaseAndTrailingSpaces,
+                  idsMatchIgnoringCaseAndTrailingSpaces(c.right, c.left));
     }
 }
 
@@ -74,8 +76,12 @@ TEST(ComponentIdMatchingTest, TrimmingKeepsLeadingAndInnerWhiteSpace)
         const char* id;
         const char* trimmed;
     } cases[] = {
-        {"methane", "methane"}, {"methane \t\r\n", "methane"}, {" methane ", " methane"},
-        {"n butane  ", "n butane"}, {"   ", ""}, {"", ""},
+        {"methane", "methane"},
+        {"methane \t\r\n", "methane"},
+        {" methane ", " methane"},
+        {"n butane  ", "n butane"},
+        {"   ", ""},
+        {"", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

@@ -78,15 +78,24 @@ TEST(PropertyVocabularyTest, OnlyLabelsSelectATable)
         const char* label;
         std::optional<PhaseTable> table;
     } cases[] = {
-        {"v", PhaseTable::Vapor},          {"VAPOR", PhaseTable::Vapor},
-        {"l", PhaseTable::Liquid},         {"liquid", PhaseTable::Liquid},
-        {"Vl", PhaseTable::VaporLiquid},   {"vaporLIQUID", PhaseTable::VaporLiquid},
-        {"overall", PhaseTable::Overall},  {"L2", PhaseTable::Liquid2},
-        {"LIQUID2", PhaseTable::Liquid2},  {"O", std::nullopt},
-        {"Temperature", std::nullopt},     {"VaporFraction", std::nullopt},
-        {"Vaporcomposition", std::nullopt}, {"PhaseFraction", std::nullopt},
-        {"Vapour", std::nullopt},          {"V ", std::nullopt},
-        {"\tV", std::nullopt},             {"", std::nullopt},
+        {"v", PhaseTable::Vapor},
+        {"VAPOR", PhaseTable::Vapor},
+        {"l", PhaseTable::Liquid},
+        {"liquid", PhaseTable::Liquid},
+        {"Vl", PhaseTable::VaporLiquid},
+        {"vaporLIQUID", PhaseTable::VaporLiquid},
+        {"overall", PhaseTable::Overall},
+        {"L2", PhaseTable::Liquid2},
+        {"LIQUID2", PhaseTable::Liquid2},
+        {"O", std::nullopt},
+        {"Temperature", std::nullopt},
+        {"VaporFraction", std::nullopt},
+        {"Vaporcomposition", std::nullopt},
+        {"PhaseFraction", std::nullopt},
+        {"Vapour", std::nullopt},
+        {"V ", std::nullopt},
+        {"\tV", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.label + "\"");
@@ -137,9 +146,9 @@ TEST(PropertyVocabularyTest, ComponentConstantsNameTheirListOutput)
         const char* name;
         ComponentListOutput output;
     } cases[] = {
-        {"casno", ComponentListOutput::CasNumbers}, {"CASNO", ComponentListOutput::CasNumbers},
-        {"Formula", ComponentListOutput::Formulae}, {"name", ComponentListOutput::Names},
-        {"CompIds", ComponentListOutput::Ids},      {"names", ComponentListOutput::None},
+        {"casno", ComponentListOutput::CasNumbers},     {"CASNO", ComponentListOutput::CasNumbers},
+        {"Formula", ComponentListOutput::Formulae},     {"name", ComponentListOutput::Names},
+        {"CompIds", ComponentListOutput::Ids},          {"names", ComponentListOutput::None},
         {"molecularWeight", ComponentListOutput::None}, {"", ComponentListOutput::None},
     };
     for (const auto& c : cases) {
