@@ -21,7 +21,10 @@ struct Target {
 };
 constexpr Target kNoTarget{};
 constexpr Target kNotForOne{Target::Kind::NotForOne, 0};
-constexpr Target atMost(double ratio) { return {Target::Kind::Ratio, ratio}; }
+constexpr Target atMost(double ratio)
+{
+    return {Target::Kind::Ratio, ratio};
+}
 constexpr double kArchitectureSlack = sizeof(void*) == 4 ? 1.15 : 1.0;
 
 struct Row {
@@ -91,8 +94,7 @@ void propertyCalls(BenchSession& session, std::vector<Row>& rows)
         const auto given = [&] { s.getProp(Ids::Given); };
         const auto setGiven = [&] { s.setProp(Ids::Given); };
         rows.push_back({"GetProp, explicit ids" + suffix,
-                        timePaired(given, [&] { s.floorRead(Ids::Given); }),
-                        targets.explicitIds});
+                        timePaired(given, [&] { s.floorRead(Ids::Given); }), targets.explicitIds});
         rows.push_back({"GetProp, VT_EMPTY ids" + suffix,
                         timePaired([&] { s.getProp(Ids::All); }, [&] { s.floorRead(Ids::All); }),
                         n == 1 ? kNotForOne : kNoTarget});
@@ -161,7 +163,8 @@ void memoryGrowth(BenchSession& session)
     const SIZE_T after = privateBytes();
     std::printf("\n%d mixed calls (GetProp, SetProp, SetIndependentVar, GetIndependentVar): "
                 "private bytes %llu before, %llu after, growth %lld bytes\n",
-                kCalls, static_cast<unsigned long long>(before), static_cast<unsigned long long>(after),
+                kCalls, static_cast<unsigned long long>(before),
+                static_cast<unsigned long long>(after),
                 static_cast<long long>(after) - static_cast<long long>(before));
 }
 

@@ -10,9 +10,9 @@
 
 namespace {
 
-const std::vector<std::string> kTenComponents = {
-    "methane", "ethane",  "propane",  "n-butane", "n-pentane",
-    "n-hexane", "benzene", "toluene", "water",    "ethanol"};
+const std::vector<std::string> kTenComponents = {"methane",   "ethane",   "propane", "n-butane",
+                                                 "n-pentane", "n-hexane", "benzene", "toluene",
+                                                 "water",     "ethanol"};
 
 std::vector<std::string> componentNames(int n)
 {
@@ -48,7 +48,10 @@ void check(HRESULT hr, const char* what)
 }
 
 // Names in the bench are ASCII.
-std::string narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+std::string narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
 
 }  // namespace
 
@@ -80,9 +83,9 @@ ComPtr<IThermoBroker> BenchSession::broker(const std::vector<std::string>& compo
     CLSID clsid;
     check(CLSIDFromProgID(product::kBrokerIndependentProgIdW, &clsid), "CLSIDFromProgID");
     ComPtr<IThermoBroker> broker;
-    check(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IThermoBroker,
-                           broker.putVoid()),
-          "creating the broker");
+    check(
+        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IThermoBroker, broker.putVoid()),
+        "creating the broker");
     Bstr package(L"Ideal");
     check(broker->SetPropertyPackageName(package.get()), "SetPropertyPackageName");
     Variant ids;
@@ -241,9 +244,9 @@ void TenComponentFlash::recordCallbacks()
           "CalcEquilibrium through the recorder");
     m_callbacks = recorder.callbacks();
     for (const Callback& callback : m_callbacks) {
-        const std::vector<std::string> ids(
-            kTenComponents.begin(),
-            kTenComponents.begin() + std::min(callback.count, kTenComponents.size()));
+        const std::vector<std::string> ids(kTenComponents.begin(),
+                                           kTenComponents.begin() +
+                                               std::min(callback.count, kTenComponents.size()));
         switch (callback.kind) {
         case Callback::Kind::ComponentIds: {
             ComponentListFloor& floor = m_listFloors.emplace_back(ids);
@@ -261,8 +264,7 @@ void TenComponentFlash::recordCallbacks()
                 m_callbackFloors.push_back([&floor, which] { floor.write(which); });
             break;
         }
-        case Callback::Kind::Other:
-            break;  // no floor: callbackList() names it
+        case Callback::Kind::Other: break;  // no floor: callbackList() names it
         }
     }
 }

@@ -2,9 +2,15 @@
 
 namespace {
 
-std::wstring textOf(BSTR text) { return text ? std::wstring(text) : std::wstring(); }
+std::wstring textOf(BSTR text)
+{
+    return text ? std::wstring(text) : std::wstring();
+}
 
-Ids idsOf(const VARIANT& compIds) { return compIds.vt == VT_EMPTY ? Ids::All : Ids::Given; }
+Ids idsOf(const VARIANT& compIds)
+{
+    return compIds.vt == VT_EMPTY ? Ids::All : Ids::Given;
+}
 
 // The element count of a one-dimensional list; 0 for anything else.
 std::size_t countOf(const VARIANT& list)
@@ -41,16 +47,16 @@ HRESULT STDMETHODCALLTYPE CallbackRecorder::GetProp(BSTR property, BSTR phase, V
                                                     BSTR calcType, BSTR basis, VARIANT* results)
 {
     const HRESULT hr = m_target->GetProp(property, phase, compIds, calcType, basis, results);
-    m_callbacks.push_back({Callback::Kind::GetProp, textOf(property), textOf(phase),
-                           idsOf(compIds), SUCCEEDED(hr) ? countOf(*results) : 0});
+    m_callbacks.push_back({Callback::Kind::GetProp, textOf(property), textOf(phase), idsOf(compIds),
+                           SUCCEEDED(hr) ? countOf(*results) : 0});
     return hr;
 }
 
 HRESULT STDMETHODCALLTYPE CallbackRecorder::SetProp(BSTR property, BSTR phase, VARIANT compIds,
                                                     BSTR calcType, BSTR basis, VARIANT values)
 {
-    m_callbacks.push_back({Callback::Kind::SetProp, textOf(property), textOf(phase),
-                           idsOf(compIds), countOf(values)});
+    m_callbacks.push_back({Callback::Kind::SetProp, textOf(property), textOf(phase), idsOf(compIds),
+                           countOf(values)});
     return m_target->SetProp(property, phase, compIds, calcType, basis, values);
 }
 

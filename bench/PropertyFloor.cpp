@@ -20,7 +20,10 @@ void fillNames(CPropValueMap& table, const wchar_t* name)
     for (int i = 0; i < 30; ++i) table.SetAt(("name" + std::to_string(i)).c_str(), 0);
 }
 
-ULONG elementCount(const VARIANT& list) { return list.parray->rgsabound[0].cElements; }
+ULONG elementCount(const VARIANT& list)
+{
+    return list.parray->rgsabound[0].cElements;
+}
 
 }  // namespace
 
@@ -109,8 +112,7 @@ ComponentListFloor::ComponentListFloor(const std::vector<std::string>& ids)
 
 void ComponentListFloor::makeAndRead()
 {
-    const SafeArrayHolder list(
-        SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(m_ids.size())));
+    const SafeArrayHolder list(SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(m_ids.size())));
     const SafeArrayData<BSTR> items(list.get());
     for (std::size_t i = 0; i < m_ids.size(); ++i)
         items.data()[i] = SysAllocString(m_ids[i].c_str());

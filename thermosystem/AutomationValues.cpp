@@ -11,26 +11,27 @@ namespace {
 bool fitsValueSlot(VARTYPE vt)
 {
     switch (vt) {
-        case VT_BSTR:
-        case VT_R8:
-        case VT_R4:
-        case VT_I1:
-        case VT_I2:
-        case VT_I4:
-        case VT_I8:
-        case VT_UI1:
-        case VT_UI2:
-        case VT_UI4:
-        case VT_UI8:
-        case VT_INT:
-        case VT_UINT:
-            return true;
-        default:
-            return false;
+    case VT_BSTR:
+    case VT_R8:
+    case VT_R4:
+    case VT_I1:
+    case VT_I2:
+    case VT_I4:
+    case VT_I8:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT: return true;
+    default: return false;
     }
 }
 
-bool isNumber(VARTYPE vt) { return vt != VT_BSTR && (fitsValueSlot(vt) || vt == VT_DECIMAL); }
+bool isNumber(VARTYPE vt)
+{
+    return vt != VT_BSTR && (fitsValueSlot(vt) || vt == VT_DECIMAL);
+}
 
 void check(HRESULT hr, const std::string& what)
 {

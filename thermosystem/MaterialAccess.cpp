@@ -7,10 +7,16 @@
 namespace {
 
 // A BSTR argument: NULL for nullptr, else a copy of the text.
-Bstr argument(const char* text) { return text ? bstrOf(text) : Bstr(); }
+Bstr argument(const char* text)
+{
+    return text ? bstrOf(text) : Bstr();
+}
 
 // Error information left on the thread by an earlier call must not pass for the material's.
-void clearErrorInfo() { SetErrorInfo(0, nullptr); }
+void clearErrorInfo()
+{
+    SetErrorInfo(0, nullptr);
+}
 
 std::string describe(const char* property, const char* phase)
 {
