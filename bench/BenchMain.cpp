@@ -9,32 +9,55 @@
 
 #include "BenchScenarios.h"
 #include "ComApartment.h"
-#include "Flash.h"
 #include "PropValueMap.h"
 #include "Timing.h"
 
 namespace {
 
+// A figure's target ratio. The i686 build may be 15 % looser.
+struct Target {
+    enum class Kind { None, NotForOne, Ratio } kind = Kind::None;
+    double ratio = 0;
+};
+constexpr Target kNoTarget{};
+constexpr Target kNotForOne{Target::Kind::NotForOne, 0};
+constexpr Target atMost(double ratio)
+{
+    return {Target::Kind::Ratio, ratio};
+}
+constexpr double kArchitectureSlack = sizeof(void*) == 4 ? 1.15 : 1.0;
+
 struct Row {
     std::string figure;
-    double nanoseconds;
-    double floorNanoseconds;  // 0: no floor, the figure stands alone
+    PairedTiming timing;
+    Target target;
 };
+
+std::string targetText(const Row& row)
+{
+    switch (row.target.kind) {
+    case Target::Kind::None: return "";
+    case Target::Kind::NotForOne: return "none (N = 1)";
+    case Target::Kind::Ratio: break;
+    }
+    const double limit = row.target.ratio * kArchitectureSlack;
+    char text[32];
+    std::snprintf(text, sizeof text, "<= %.2f %s", limit,
+                  row.timing.ratio <= limit ? "met" : "missed");
+    return text;
+}
 
 void print(const std::vector<Row>& rows)
 {
-    std::printf("| %-52s | %12s | %12s | %7s |\n", "figure", "median ns", "floor ns", "ratio");
-    std::printf("|%s|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(14, '-').c_str(),
-                std::string(14, '-').c_str(), std::string(9, '-').c_str());
-    for (const Row& row : rows) {
-        if (row.floorNanoseconds > 0)
-            std::printf("| %-52s | %12.0f | %12.0f | %7.2f |\n", row.figure.c_str(),
-                        row.nanoseconds, row.floorNanoseconds,
-                        row.nanoseconds / row.floorNanoseconds);
-        else
-            std::printf("| %-52s | %12.1f | %12s | %7s |\n", row.figure.c_str(), row.nanoseconds,
-                        "", "");
-    }
+    std::printf("| %-52s | %10s | %10s | %6s | %-14s |\n", "figure", "median ns", "floor ns",
+                "ratio", "target");
+    std::printf("|%s|%s|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(12, '-').c_str(),
+                std::string(12, '-').c_str(), std::string(8, '-').c_str(),
+                std::string(16, '-').c_str());
+    for (const Row& row : rows)
+        std::printf("| %-52s | %10.0f | %10.0f | %6.2f | %-14s |\n", row.figure.c_str(),
+                    row.timing.nanoseconds, row.timing.floorNanoseconds, row.timing.ratio,
+                    targetText(row).c_str());
 }
 
 SIZE_T privateBytes()
@@ -47,60 +70,86 @@ SIZE_T privateBytes()
     return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
 }
 
-void propertyCalls(BenchSession& session, std::vector<Row>& rows)
+// The targets by N: explicit ids against their floor, VT_EMPTY ids against explicit ids,
+// late-bound against early-bound.
+struct PropertyTargets {
+    Target explicitIds, allIds, lateBound;
+};
+PropertyTargets targetsFor(int n)
 {
-    for (const int n : {1, 10, 100, 512}) {
-        StreamOfN stream(session, n);
-        const double readFloor = medianNanoseconds([&] { stream.floorRead(); });
-        const double writeFloor = medianNanoseconds([&] { stream.floorWrite(); });
-        const std::string suffix = ", N = " + std::to_string(n);
-        rows.push_back({"GetProp, explicit ids" + suffix,
-                        medianNanoseconds([&] { stream.getProp(false); }), readFloor});
-        rows.push_back({"GetProp, explicit ids, vs floor with id conversion" + suffix,
-                        medianNanoseconds([&] { stream.getProp(false); }),
-                        medianNanoseconds([&] { stream.floorReadWithIds(); })});
-        rows.push_back({"GetProp, VT_EMPTY ids" + suffix,
-                        medianNanoseconds([&] { stream.getProp(true); }), readFloor});
-        rows.push_back({"SetProp, explicit ids" + suffix,
-                        medianNanoseconds([&] { stream.setProp(false); }), writeFloor});
-        rows.push_back({"SetProp, VT_EMPTY ids" + suffix,
-                        medianNanoseconds([&] { stream.setProp(true); }), writeFloor});
-        const double earlyGet = medianNanoseconds([&] { stream.getProp(false); });
-        const double earlySet = medianNanoseconds([&] { stream.setProp(false); });
-        rows.push_back({"late-bound GetProp vs early-bound" + suffix,
-                        medianNanoseconds([&] { stream.invokeGetProp(); }), earlyGet});
-        rows.push_back({"late-bound SetProp vs early-bound" + suffix,
-                        medianNanoseconds([&] { stream.invokeSetProp(); }), earlySet});
+    switch (n) {
+    case 1: return {kNotForOne, kNotForOne, kNotForOne};
+    case 10: return {atMost(2.0), atMost(0.8), atMost(1.3)};
+    case 100: return {atMost(1.5), atMost(0.6), atMost(1.2)};
+    default: return {kNoTarget, kNoTarget, atMost(1.2)};
     }
 }
 
-void equilibrium(BenchSession& session, std::vector<Row>& rows)
+void propertyCalls(BenchSession& session, std::vector<Row>& rows)
 {
-    TenComponentFlash flash(session);
-    const double direct = medianNanoseconds([&] { flash.direct(); });
+    for (const int n : {1, 10, 100, 512}) {
+        StreamOfN s(session, n);
+        const PropertyTargets targets = targetsFor(n);
+        const std::string suffix = ", N = " + std::to_string(n);
+        const auto given = [&] { s.getProp(Ids::Given); };
+        const auto setGiven = [&] { s.setProp(Ids::Given); };
+        rows.push_back({"GetProp, explicit ids" + suffix,
+                        timePaired(given, [&] { s.floorRead(Ids::Given); }), targets.explicitIds});
+        rows.push_back({"GetProp, VT_EMPTY ids" + suffix,
+                        timePaired([&] { s.getProp(Ids::All); }, [&] { s.floorRead(Ids::All); }),
+                        n == 1 ? kNotForOne : kNoTarget});
+        rows.push_back({"GetProp, VT_EMPTY ids vs explicit ids" + suffix,
+                        timePaired([&] { s.getProp(Ids::All); }, given), targets.allIds});
+        rows.push_back({"SetProp, explicit ids" + suffix,
+                        timePaired(setGiven, [&] { s.floorWrite(Ids::Given); }),
+                        targets.explicitIds});
+        rows.push_back({"SetProp, VT_EMPTY ids" + suffix,
+                        timePaired([&] { s.setProp(Ids::All); }, [&] { s.floorWrite(Ids::All); }),
+                        n == 1 ? kNotForOne : kNoTarget});
+        rows.push_back({"SetProp, VT_EMPTY ids vs explicit ids" + suffix,
+                        timePaired([&] { s.setProp(Ids::All); }, setGiven), targets.allIds});
+        rows.push_back({"late-bound GetProp vs early-bound" + suffix,
+                        timePaired([&] { s.invokeGetProp(); }, given), targets.lateBound});
+        rows.push_back({"late-bound SetProp vs early-bound" + suffix,
+                        timePaired([&] { s.invokeSetProp(); }, setGiven), targets.lateBound});
+    }
+}
+
+void equilibrium(TenComponentFlash& flash, std::vector<Row>& rows)
+{
+    const auto through = [&] { flash.throughMaterial(); };
+    rows.push_back({"CalcEquilibrium TP, 10 components, vs callback floor",
+                    timePaired(through, [&] { flash.callbackFloor(); }), atMost(2.0)});
     rows.push_back({"CalcEquilibrium TP, 10 components, vs direct flash",
-                    medianNanoseconds([&] { flash.throughMaterial(); }), direct});
+                    timePaired(through, [&] { flash.direct(); }), kNoTarget});
 }
 
 void tableSizes(std::vector<Row>& rows)
 {
-    double smallest = 0;
-    for (const int keys : {10, 100, 1000}) {
-        CPropValueMap table;
+    struct Table {
+        CPropValueMap map;
         std::vector<std::string> names;
-        for (int i = 0; i < keys; ++i) {
-            names.push_back("property" + std::to_string(i));
-            table.SetAt(names.back().c_str(), i);
-        }
         size_t next = 0;
-        double value = 0;
-        const double lookup = medianNanoseconds([&] {
-            table.Lookup(names[next].c_str(), value);
+        explicit Table(int keys)
+        {
+            for (int i = 0; i < keys; ++i) {
+                names.push_back("property" + std::to_string(i));
+                map.SetAt(names.back().c_str(), i);
+            }
+        }
+        void lookup()
+        {
+            double value = 0;
+            map.Lookup(names[next].c_str(), value);
             next = (next + 1) % names.size();
-        });
-        if (keys == 10) smallest = lookup;
+        }
+    };
+    Table smallest(10);
+    for (const int keys : {10, 100, 1000}) {
+        Table table(keys);
         rows.push_back({"property table lookup, " + std::to_string(keys) + " keys vs 10 keys",
-                        lookup, smallest});
+                        timePaired([&] { table.lookup(); }, [&] { smallest.lookup(); }),
+                        kNoTarget});
     }
 }
 
@@ -130,10 +179,17 @@ int main()
         std::printf("set-up failed: %s\n", session.error().c_str());
         return 1;
     }
+    TenComponentFlash flash(session);
+    std::printf("The reference package's calls back into the material object during one "
+                "CalcEquilibrium TP (values each):\n%s\n",
+                flash.callbackList().c_str());
     std::vector<Row> rows;
     propertyCalls(session, rows);
-    equilibrium(session, rows);
+    equilibrium(flash, rows);
     tableSizes(rows);
+    std::printf("Each ratio is the median of %d per-pair ratios (floor batch, figure batch); "
+                "targets are this architecture's.\n",
+                kPairs);
     print(rows);
     memoryGrowth(session);
     return 0;

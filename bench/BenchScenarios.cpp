@@ -1,5 +1,6 @@
 #include "BenchScenarios.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +14,13 @@ const std::vector<std::string> kTenComponents = {"methane",   "ethane",   "propa
                                                  "n-pentane", "n-hexane", "benzene", "toluene",
                                                  "water",     "ethanol"};
 
+std::vector<std::string> componentNames(int n)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i) names.push_back("component" + std::to_string(i));
+    return names;
+}
+
 HRESULT registerDll(const std::wstring& path)
 {
     HMODULE module = LoadLibraryW(path.c_str());
@@ -21,28 +29,6 @@ HRESULT registerDll(const std::wstring& path)
     auto entry = reinterpret_cast<Register>(
         reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
     return entry ? entry() : E_NOINTERFACE;
-}
-
-void stringList(const std::vector<std::string>& items, Variant& list)
-{
-    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(items.size()));
-    for (LONG i = 0; i < static_cast<LONG>(items.size()); ++i) {
-        Bstr item = Bstr::fromAnsi(items[i].c_str());
-        SafeArrayPutElement(array, &i, item.get());
-    }
-    list->vt = VT_ARRAY | VT_BSTR;
-    list->parray = array;
-}
-
-void doubleList(const std::vector<double>& values, Variant& list)
-{
-    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(values.size()));
-    double* data = nullptr;
-    SafeArrayAccessData(array, reinterpret_cast<void**>(&data));
-    for (size_t i = 0; i < values.size(); ++i) data[i] = values[i];
-    SafeArrayUnaccessData(array);
-    list->vt = VT_ARRAY | VT_R8;
-    list->parray = array;
 }
 
 DISPID dispIdOf(IDispatch* dispatch, const wchar_t* name)
@@ -61,10 +47,10 @@ void check(HRESULT hr, const char* what)
     }
 }
 
-// Narrow copies of a BSTR in a stack buffer, as every property call must make.
-int toNarrow(BSTR text, char (&buffer)[256])
+// Names in the bench are ASCII.
+std::string narrow(const std::wstring& text)
 {
-    return WideCharToMultiByte(CP_ACP, 0, text, -1, buffer, sizeof buffer, nullptr, nullptr);
+    return std::string(text.begin(), text.end());
 }
 
 }  // namespace
@@ -103,10 +89,10 @@ ComPtr<IThermoBroker> BenchSession::broker(const std::vector<std::string>& compo
     Bstr package(L"Ideal");
     check(broker->SetPropertyPackageName(package.get()), "SetPropertyPackageName");
     Variant ids;
-    stringList(components, ids);
+    putStringList(components, ids);
     check(broker->SetComponentIds(*ids.get()), "SetComponentIds");
     Variant phases;
-    stringList({"Vapor", "Liquid"}, phases);
+    putStringList({"Vapor", "Liquid"}, phases);
     check(broker->SetPhaseIds(*phases.get()), "SetPhaseIds");
     return broker;
 }
@@ -123,40 +109,33 @@ ComPtr<ICapeThermoMaterialObject> BenchSession::material(IThermoBroker* broker)
     return material;
 }
 
-StreamOfN::StreamOfN(BenchSession& session, int n) : m_property(L"fraction"), m_phase(L"Liquid")
+StreamOfN::StreamOfN(BenchSession& session, int n)
+    : m_floor(L"fraction", L"Liquid", componentNames(n))
 {
-    std::vector<double> values;
-    for (int i = 0; i < n; ++i) {
-        m_idText.push_back("component" + std::to_string(i));
-        values.push_back(1.0 / n);
-        m_floorTable.SetAt(m_idText.back().c_str(), values.back());
-    }
-    m_broker = session.broker(m_idText);
+    m_broker = session.broker(componentNames(n));
     m_material = session.material(m_broker.get());
-    stringList(m_idText, m_ids);
-    doubleList(values, m_values);
-    stringList({"Temperature", "Pressure"}, m_layout);
-    doubleList({350.0, 101325.0}, m_state);
-    check(m_material->SetProp(m_property.get(), m_phase.get(), *m_ids.get(), nullptr, nullptr,
-                              *m_values.get()),
-          "SetProp");
+    putStringList({"Temperature", "Pressure"}, m_layout);
+    putDoubleList({350.0, 101325.0}, m_state);
+    // What is timed must be the path that succeeds.
+    check(setProp(Ids::Given), "SetProp, explicit ids");
+    check(setProp(Ids::All), "SetProp, VT_EMPTY ids");
+    check(getProp(Ids::Given), "GetProp, explicit ids");
+    check(getProp(Ids::All), "GetProp, VT_EMPTY ids");
     m_getPropId = dispIdOf(m_material.get(), L"GetProp");
     m_setPropId = dispIdOf(m_material.get(), L"SetProp");
 }
 
-void StreamOfN::getProp(bool allComponents)
+HRESULT StreamOfN::getProp(Ids ids)
 {
     Variant result;
-    m_material->GetProp(m_property.get(), m_phase.get(),
-                        allComponents ? *m_empty.get() : *m_ids.get(), nullptr, nullptr,
-                        result.get());
+    return m_material->GetProp(m_floor.property(), m_floor.phase(), m_floor.idsFor(ids), nullptr,
+                               nullptr, result.get());
 }
 
-void StreamOfN::setProp(bool allComponents)
+HRESULT StreamOfN::setProp(Ids ids)
 {
-    m_material->SetProp(m_property.get(), m_phase.get(),
-                        allComponents ? *m_empty.get() : *m_ids.get(), nullptr, nullptr,
-                        *m_values.get());
+    return m_material->SetProp(m_floor.property(), m_floor.phase(), m_floor.idsFor(ids), nullptr,
+                               nullptr, m_floor.values());
 }
 
 void StreamOfN::invokeGetProp()
@@ -167,11 +146,11 @@ void StreamOfN::invokeGetProp()
     args[0].bstrVal = nullptr;
     args[1].vt = VT_BSTR;
     args[1].bstrVal = nullptr;
-    args[2] = *m_ids.get();
+    args[2] = m_floor.ids();
     args[3].vt = VT_BSTR;
-    args[3].bstrVal = m_phase.get();
+    args[3].bstrVal = m_floor.phase();
     args[4].vt = VT_BSTR;
-    args[4].bstrVal = m_property.get();
+    args[4].bstrVal = m_floor.property();
     DISPPARAMS params = {args, nullptr, 5, 0};
     Variant result;
     m_material->Invoke(m_getPropId, IID_NULL, 0, DISPATCH_METHOD, &params, result.get(), nullptr,
@@ -181,16 +160,16 @@ void StreamOfN::invokeGetProp()
 void StreamOfN::invokeSetProp()
 {
     VARIANTARG args[6];
-    args[0] = *m_values.get();
+    args[0] = m_floor.values();
     args[1].vt = VT_BSTR;
     args[1].bstrVal = nullptr;
     args[2].vt = VT_BSTR;
     args[2].bstrVal = nullptr;
-    args[3] = *m_ids.get();
+    args[3] = m_floor.ids();
     args[4].vt = VT_BSTR;
-    args[4].bstrVal = m_phase.get();
+    args[4].bstrVal = m_floor.phase();
     args[5].vt = VT_BSTR;
-    args[5].bstrVal = m_property.get();
+    args[5].bstrVal = m_floor.property();
     DISPPARAMS params = {args, nullptr, 6, 0};
     m_material->Invoke(m_setPropId, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr,
                        nullptr);
@@ -199,8 +178,8 @@ void StreamOfN::invokeSetProp()
 void StreamOfN::mixedCall(int i)
 {
     switch (i % 4) {
-    case 0: getProp(false); break;
-    case 1: setProp(true); break;
+    case 0: getProp(Ids::Given); break;
+    case 1: setProp(Ids::All); break;
     case 2: m_material->SetIndependentVar(*m_layout.get(), *m_state.get()); break;
     default: {
         Variant values;
@@ -210,50 +189,6 @@ void StreamOfN::mixedCall(int i)
     }
 }
 
-void StreamOfN::floorRead()
-{
-    char property[256], phase[256];
-    toNarrow(m_property.get(), property);
-    toNarrow(m_phase.get(), phase);
-    SAFEARRAY* result = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(m_idText.size()));
-    double* data = nullptr;
-    SafeArrayAccessData(result, reinterpret_cast<void**>(&data));
-    for (size_t i = 0; i < m_idText.size(); ++i) m_floorTable.Lookup(m_idText[i].c_str(), data[i]);
-    SafeArrayUnaccessData(result);
-    SafeArrayDestroy(result);
-}
-
-void StreamOfN::floorReadWithIds()
-{
-    char property[256], phase[256], id[256];
-    toNarrow(m_property.get(), property);
-    toNarrow(m_phase.get(), phase);
-    SAFEARRAY* result = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(m_idText.size()));
-    double* data = nullptr;
-    BSTR* ids = nullptr;
-    SafeArrayAccessData(result, reinterpret_cast<void**>(&data));
-    SafeArrayAccessData(m_ids->parray, reinterpret_cast<void**>(&ids));
-    for (size_t i = 0; i < m_idText.size(); ++i) {
-        toNarrow(ids[i], id);
-        m_floorTable.Lookup(id, data[i]);
-    }
-    SafeArrayUnaccessData(m_ids->parray);
-    SafeArrayUnaccessData(result);
-    SafeArrayDestroy(result);
-}
-
-void StreamOfN::floorWrite()
-{
-    char property[256], phase[256];
-    toNarrow(m_property.get(), property);
-    toNarrow(m_phase.get(), phase);
-    SAFEARRAY* values = m_values->parray;
-    double* data = nullptr;
-    SafeArrayAccessData(values, reinterpret_cast<void**>(&data));
-    for (size_t i = 0; i < m_idText.size(); ++i) m_floorTable.SetAt(m_idText[i].c_str(), data[i]);
-    SafeArrayUnaccessData(values);
-}
-
 TenComponentFlash::TenComponentFlash(BenchSession& session)
     : m_flashType(L"TP"), m_mixture(thermo::IdealMixture::fromIds(kTenComponents)),
       m_feed(kTenComponents.size(), 1.0 / kTenComponents.size())
@@ -261,17 +196,18 @@ TenComponentFlash::TenComponentFlash(BenchSession& session)
     m_broker = session.broker(kTenComponents);
     m_material = session.material(m_broker.get());
     Variant names, values;
-    stringList({"Temperature", "Pressure"}, names);
-    doubleList({330.0, 101325.0}, values);
+    putStringList({"Temperature", "Pressure"}, names);
+    putDoubleList({330.0, 101325.0}, values);
     check(m_material->SetIndependentVar(*names.get(), *values.get()), "SetIndependentVar");
     Variant feed;
-    doubleList(m_feed, feed);
+    putDoubleList(m_feed, feed);
     Bstr fraction(L"fraction"), overall(L"Overall");
     Variant all;
     check(m_material->SetProp(fraction.get(), overall.get(), *all.get(), nullptr, nullptr,
                               *feed.get()),
           "SetProp fraction");
     throughMaterial();
+    recordCallbacks();
 }
 
 void TenComponentFlash::throughMaterial()
@@ -284,4 +220,67 @@ void TenComponentFlash::direct()
 {
     const thermo::FlashResult result = thermo::flashTP(m_mixture, m_feed, 330.0, 101325.0);
     if (result.vaporFraction < 0) std::exit(2);  // keeps the call from being optimised away
+}
+
+void TenComponentFlash::callbackFloor()
+{
+    direct();
+    for (const auto& floor : m_callbackFloors) floor();
+}
+
+// The package called directly with a recorder in front of the material object: the same
+// callbacks the material object's CalcEquilibrium leads to, each with its size.
+void TenComponentFlash::recordCallbacks()
+{
+    CallbackRecorder recorder(m_material);  // outlives the package's references to it
+    ComPtr<ICapeThermoPropertyPackage> package;
+    CLSID clsid;
+    check(CLSIDFromProgID(product::kPackageIndependentProgIdW, &clsid), "CLSIDFromProgID package");
+    check(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_ICapeThermoPropertyPackage,
+                           package.putVoid()),
+          "creating the package");
+    Variant none;
+    check(package->CalcEquilibrium(&recorder, m_flashType.get(), *none.get()),
+          "CalcEquilibrium through the recorder");
+    m_callbacks = recorder.callbacks();
+    for (const Callback& callback : m_callbacks) {
+        const std::vector<std::string> ids(kTenComponents.begin(),
+                                           kTenComponents.begin() +
+                                               std::min(callback.count, kTenComponents.size()));
+        switch (callback.kind) {
+        case Callback::Kind::ComponentIds: {
+            ComponentListFloor& floor = m_listFloors.emplace_back(ids);
+            m_callbackFloors.push_back([&floor] { floor.makeAndRead(); });
+            break;
+        }
+        case Callback::Kind::GetProp:
+        case Callback::Kind::SetProp: {
+            PropertyFloor& floor = m_propertyFloors.emplace_back(callback.property.c_str(),
+                                                                 callback.phase.c_str(), ids);
+            const Ids which = callback.ids;
+            if (callback.kind == Callback::Kind::GetProp)
+                m_callbackFloors.push_back([&floor, which] { floor.read(which); });
+            else
+                m_callbackFloors.push_back([&floor, which] { floor.write(which); });
+            break;
+        }
+        case Callback::Kind::Other: break;  // no floor: callbackList() names it
+        }
+    }
+}
+
+std::string TenComponentFlash::callbackList() const
+{
+    static const char* const kKinds[] = {"ComponentIds", "GetProp", "SetProp", "other"};
+    std::string list;
+    for (const Callback& callback : m_callbacks) {
+        list += "  " + std::string(kKinds[static_cast<int>(callback.kind)]);
+        if (callback.kind == Callback::Kind::Other)
+            list += " " + narrow(callback.property) + " (no floor)";
+        else if (callback.kind != Callback::Kind::ComponentIds)
+            list += "(" + narrow(callback.property) + ", " + narrow(callback.phase) + ", " +
+                    (callback.ids == Ids::All ? "VT_EMPTY ids" : "explicit ids") + ")";
+        list += ": " + std::to_string(callback.count) + "\n";
+    }
+    return list;
 }

@@ -3,14 +3,17 @@
 #pragma once
 #include <windows.h>
 
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Bstr.h"
+#include "CallbackRecorder.h"
 #include "CapeOpen_h.h"
 #include "ComPtr.h"
 #include "PhaseModel.h"
-#include "PropValueMap.h"
+#include "PropertyFloor.h"
 #include "ThermoBroker_h.h"
 #include "Variant.h"
 
@@ -28,49 +31,53 @@ private:
     std::string m_error;
 };
 
-// A material object over N components holding a liquid composition, and the calls on it.
+// A material object over N components holding a liquid composition, the calls on it, and the
+// floors of those calls on the same arguments.
 class StreamOfN {
 public:
     StreamOfN(BenchSession& session, int n);
 
-    void getProp(bool allComponents);
-    void setProp(bool allComponents);
+    HRESULT getProp(Ids ids);
+    HRESULT setProp(Ids ids);
     void invokeGetProp();
     void invokeSetProp();
     // One of GetProp, SetProp, SetIndependentVar, GetIndependentVar, by i.
     void mixedCall(int i);
 
-    // The least a read must do: both texts to narrow, one hash lookup per component, the result
-    // array made, filled and destroyed.
-    void floorRead();
-    // The same with every component id converted from its BSTR, as explicit ids must be.
-    void floorReadWithIds();
-    // The least a write must do: both texts to narrow, the values read from the caller's array,
-    // one hash store per component.
-    void floorWrite();
+    void floorRead(Ids ids) { m_floor.read(ids); }
+    void floorWrite(Ids ids) { m_floor.write(ids); }
 
 private:
+    PropertyFloor m_floor;
     ComPtr<IThermoBroker> m_broker;
     ComPtr<ICapeThermoMaterialObject> m_material;
-    Bstr m_property, m_phase;
-    Variant m_ids, m_values, m_empty, m_layout, m_state;
+    Variant m_layout, m_state;
     DISPID m_getPropId = 0, m_setPropId = 0;
-    std::vector<std::string> m_idText;
-    CPropValueMap m_floorTable;
 };
 
 // CalcEquilibrium("TP") of ten components through broker, material object and the reference
-// package, and the package's flash routine called directly on the same state.
+// package; the package's flash routine called directly on the same state; and the callback
+// floor: that flash plus, for each call the package makes back into the material object during
+// one CalcEquilibrium, the floor of that call at its size.
 class TenComponentFlash {
 public:
     explicit TenComponentFlash(BenchSession& session);
     void throughMaterial();
     void direct();
+    void callbackFloor();
+    // The package's calls back into the material object, one line each.
+    std::string callbackList() const;
 
 private:
+    void recordCallbacks();
+
     ComPtr<IThermoBroker> m_broker;
     ComPtr<ICapeThermoMaterialObject> m_material;
     Bstr m_flashType;
     thermo::IdealMixture m_mixture;
     std::vector<double> m_feed;
+    std::vector<Callback> m_callbacks;
+    std::deque<ComponentListFloor> m_listFloors;
+    std::deque<PropertyFloor> m_propertyFloors;
+    std::vector<std::function<void()>> m_callbackFloors;
 };
