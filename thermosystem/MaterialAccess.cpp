@@ -58,14 +58,15 @@ std::vector<double> MaterialAccess::read(const char* property, const char* phase
     const HRESULT hr =
         m_material->GetProp(propertyText.get(), phaseText.get(), *allComponents.get(),
                             calcTypeText.get(), basisText.get(), result.put());
-    const std::string what = "the material's " + describe(property, phase);
     if (FAILED(hr))
         throw CapeError(hr,
                         "the material object did not give " + describe(property, phase) + ": " +
                             describeFailure(m_material.get(), IID_ICapeThermoMaterialObject, hr));
+    const ValueName what{"the material's ", property, " (", phase, ")"};
     std::vector<double> values = numberListOf(*result.get(), what);
     if (values.size() != count)
-        throw CapeError(ECapeInvalidArgumentHR, what + " has " + std::to_string(values.size()) +
+        throw CapeError(ECapeInvalidArgumentHR, what.text() + " has " +
+                                                    std::to_string(values.size()) +
                                                     " values where " + std::to_string(count) +
                                                     " are needed");
     return values;
