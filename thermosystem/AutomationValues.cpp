@@ -226,22 +226,25 @@ std::vector<std::string> stringListOf(const VARIANT& list, const ValueName& what
     return texts;
 }
 
-std::vector<double> numberListOf(const VARIANT& values, const ValueName& what)
+std::size_t readNumbers(const VARIANT& values, const ValueName& what, double* out,
+                        std::size_t capacity)
 {
-    std::vector<double> numbers;
+    std::size_t count = 0;
     forEachItem(
-        values, what, [&](std::size_t count) { numbers.reserve(count); },
+        values, what, [](std::size_t) {},
         [&](const VARIANT& item) {
-            if (item.vt == VT_R8) {
-                numbers.push_back(item.dblVal);
-                return;
+            double number = item.dblVal;
+            if (item.vt != VT_R8) {
+                if (!isNumber(item.vt)) refuse(what, " must hold numbers");
+                Variant converted;
+                check(VariantChangeType(converted.get(), const_cast<VARIANT*>(&item), 0, VT_R8),
+                      what);
+                number = converted->dblVal;
             }
-            if (!isNumber(item.vt)) refuse(what, " must hold numbers");
-            Variant number;
-            check(VariantChangeType(number.get(), const_cast<VARIANT*>(&item), 0, VT_R8), what);
-            numbers.push_back(number->dblVal);
+            if (count < capacity) out[count] = number;
+            ++count;
         });
-    return numbers;
+    return count;
 }
 
 void putStrings(VARIANT* out, const std::vector<std::string>& values)

@@ -11,6 +11,7 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,10 @@ Bstr bstrOf(std::string_view utf8);
 // VT_BSTR a list of one, otherwise a one-dimensional array of BSTR or of VARIANTs holding BSTR.
 std::vector<std::string> stringListOf(const VARIANT& list, const ValueName& what);
 // A list of numbers, likewise: a single number, or a one-dimensional array of numbers or of
-// VARIANTs holding numbers (texts are not read as numbers).
-std::vector<double> numberListOf(const VARIANT& values, const ValueName& what);
+// VARIANTs holding numbers (texts are not read as numbers). Every item is checked, the first
+// `capacity` are stored in `out`, and the count of items is returned.
+std::size_t readNumbers(const VARIANT& values, const ValueName& what, double* out,
+                        std::size_t capacity);
 
 // Fill an [out] VARIANT with a new one-dimensional array (lower bound 0) of the values, as
 // VT_ARRAY|VT_BSTR, VT_ARRAY|VT_R8, VT_ARRAY|VT_BOOL and VT_ARRAY|VT_I4. The VARIANT's previous

@@ -51,6 +51,22 @@ std::vector<double> MaterialAccess::read(const char* property, const char* phase
                                          const char* calcType, const char* basis,
                                          std::size_t count) const
 {
+    std::vector<double> values(count);
+    readInto(property, phase, calcType, basis, values.data(), count);
+    return values;
+}
+
+double MaterialAccess::readOne(const char* property, const char* phase, const char* calcType,
+                               const char* basis) const
+{
+    double value = 0;
+    readInto(property, phase, calcType, basis, &value, 1);
+    return value;
+}
+
+void MaterialAccess::readInto(const char* property, const char* phase, const char* calcType,
+                              const char* basis, double* values, std::size_t count) const
+{
     const Bstr propertyText = argument(property), phaseText = argument(phase),
                calcTypeText = argument(calcType), basisText = argument(basis);
     Variant allComponents, result;
@@ -63,19 +79,11 @@ std::vector<double> MaterialAccess::read(const char* property, const char* phase
                         "the material object did not give " + describe(property, phase) + ": " +
                             describeFailure(m_material.get(), IID_ICapeThermoMaterialObject, hr));
     const ValueName what{"the material's ", property, " (", phase, ")"};
-    std::vector<double> values = numberListOf(*result.get(), what);
-    if (values.size() != count)
-        throw CapeError(ECapeInvalidArgumentHR, what.text() + " has " +
-                                                    std::to_string(values.size()) +
+    const std::size_t found = readNumbers(*result.get(), what, values, count);
+    if (found != count)
+        throw CapeError(ECapeInvalidArgumentHR, what.text() + " has " + std::to_string(found) +
                                                     " values where " + std::to_string(count) +
                                                     " are needed");
-    return values;
-}
-
-double MaterialAccess::readOne(const char* property, const char* phase, const char* calcType,
-                               const char* basis) const
-{
-    return read(property, phase, calcType, basis, 1)[0];
 }
 
 void MaterialAccess::write(const std::vector<MaterialWrite>& writes) const

@@ -43,5 +43,9 @@ public:
     void write(const std::vector<MaterialWrite>& writes) const;
 
 private:
+    // GetProp as for read(), its `count` numbers stored in `values`.
+    void readInto(const char* property, const char* phase, const char* calcType,
+                  const char* basis, double* values, std::size_t count) const;
+
     ComPtr<ICapeThermoMaterialObject> m_material;
 };
