@@ -149,7 +149,9 @@ TEST_F(PackageTest, MalformedAnswersAreRefusedNamingWhatWasRead)
         v->vt = static_cast<VARTYPE>(VT_ARRAY | vt);
         v->parray = SafeArrayCreate(vt, 2, bounds);
     };
-    const Shape declaredAsVariants = [](Variant& answer, Variant&) { answer->vt = VT_ARRAY | VT_VARIANT; };
+    const Shape declaredAsVariants = [](Variant& answer, Variant&) {
+        answer->vt = VT_ARRAY | VT_VARIANT;
+    };
     const Shape lastVariantNull = [](Variant& answer, Variant&) {
         const LONG last = static_cast<LONG>(countOf(answer)) - 1;
         rebuild(answer, VT_VARIANT, 1, [&](LONG i, Variant& item) {
@@ -165,7 +167,8 @@ TEST_F(PackageTest, MalformedAnswersAreRefusedNamingWhatWasRead)
     // Cells narrower than the type they are declared to hold would be read at wrong offsets.
     const Shape narrowCells = [](Variant& answer, Variant&) { answer->parray->cbElements = 4; };
     const Shape kPlain = nullptr;
-    const std::wstring ids = L"the material's component ids", fraction = L"the material's fraction (Overall)";
+    const std::wstring ids = L"the material's component ids",
+                       fraction = L"the material's fraction (Overall)";
     const struct {
         const char* label;
         const Shape& idShape;
