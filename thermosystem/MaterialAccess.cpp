@@ -1,13 +1,12 @@
 #include "MaterialAccess.h"
 
+#include <cstring>
+
 #include "AutomationValues.h"
 #include "CapeErrors.h"
 #include "Variant.h"
 
 namespace {
-
-// A BSTR argument: NULL for nullptr, else a copy of the text.
-Bstr argument(const char* text) { return text ? bstrOf(text) : Bstr(); }
 
 // Error information left on the thread by an earlier call must not pass for the material's.
 void clearErrorInfo() { SetErrorInfo(0, nullptr); }
@@ -67,13 +66,11 @@ double MaterialAccess::readOne(const char* property, const char* phase, const ch
 void MaterialAccess::readInto(const char* property, const char* phase, const char* calcType,
                               const char* basis, double* values, std::size_t count) const
 {
-    const Bstr propertyText = argument(property), phaseText = argument(phase),
-               calcTypeText = argument(calcType), basisText = argument(basis);
     Variant allComponents, result;
     clearErrorInfo();
-    const HRESULT hr =
-        m_material->GetProp(propertyText.get(), phaseText.get(), *allComponents.get(),
-                            calcTypeText.get(), basisText.get(), result.put());
+    const HRESULT hr = m_material->GetProp(nameText(property), nameText(phase),
+                                           *allComponents.get(), nameText(calcType),
+                                           nameText(basis), result.put());
     if (FAILED(hr))
         throw CapeError(hr,
                         "the material object did not give " + describe(property, phase) + ": " +
@@ -89,17 +86,25 @@ void MaterialAccess::readInto(const char* property, const char* phase, const cha
 void MaterialAccess::write(const std::vector<MaterialWrite>& writes) const
 {
     for (const MaterialWrite& w : writes) {
-        const Bstr property = bstrOf(w.property), phase = bstrOf(w.phase),
-                   calcType = argument(w.calcType), basis = argument(w.basis);
         Variant values, allComponents;
         putDoubles(values.get(), w.values);
         clearErrorInfo();
-        const HRESULT hr = m_material->SetProp(property.get(), phase.get(), *allComponents.get(),
-                                               calcType.get(), basis.get(), *values.get());
+        const HRESULT hr = m_material->SetProp(nameText(w.property), nameText(w.phase),
+                                               *allComponents.get(), nameText(w.calcType),
+                                               nameText(w.basis), *values.get());
         if (FAILED(hr))
             throw CapeError(
-                hr, "the material object did not take " +
-                        describe(w.property.c_str(), w.phase.c_str()) + ": " +
+                hr, "the material object did not take " + describe(w.property, w.phase) + ": " +
                         describeFailure(m_material.get(), IID_ICapeThermoMaterialObject, hr));
     }
+}
+
+BSTR MaterialAccess::nameText(const char* name) const
+{
+    if (!name) return nullptr;
+    for (const auto& [known, text] : m_names)
+        if (std::strcmp(known, name) == 0) return text.get();
+    if (m_names.empty()) m_names.reserve(8);
+    m_names.emplace_back(name, bstrOf(name));
+    return m_names.back().second.get();
 }
