@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "CapeOpen_h.h"
 #include "Bstr.h"
+#include "CapeOpen_h.h"
 #include "ComPtr.h"
 #include "PhaseModel.h"
 
