@@ -17,7 +17,10 @@ BOOL CFileFind::FindNextFile() noexcept
     return m_bHasNext;
 }
 
-CString CFileFind::GetFileName() const { return CString(m_current.cFileName); }
+CString CFileFind::GetFileName() const
+{
+    return CString(m_current.cFileName);
+}
 
 CString CFileFind::GetFileTitle() const
 {

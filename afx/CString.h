@@ -7,7 +7,8 @@
 #if defined(__clang__)
 #define AFX_PRINTF_FORMAT(fmtIndex, firstArg) __attribute__((format(printf, fmtIndex, firstArg)))
 #elif defined(__GNUC__)
-#define AFX_PRINTF_FORMAT(fmtIndex, firstArg) __attribute__((format(gnu_printf, fmtIndex, firstArg)))
+#define AFX_PRINTF_FORMAT(fmtIndex, firstArg)                                                      \
+    __attribute__((format(gnu_printf, fmtIndex, firstArg)))
 #else
 #define AFX_PRINTF_FORMAT(fmtIndex, firstArg)
 #endif
@@ -24,10 +25,10 @@ public:
     static constexpr int kInlineCapacity = 39;
 
     CString() noexcept;
-    CString(const char* psz);                 // NULL gives an empty string
-    CString(const char* pch, int nLength);    // at most nLength bytes, stopping at a NUL
+    CString(const char* psz);               // NULL gives an empty string
+    CString(const char* pch, int nLength);  // at most nLength bytes, stopping at a NUL
     CString(const CString& other);
-    CString(CString&& other) noexcept;      // leaves other empty
+    CString(CString&& other) noexcept;  // leaves other empty
     ~CString();
 
     CString& operator=(const CString& other);
@@ -36,11 +37,11 @@ public:
 
     int GetLength() const noexcept { return m_nLength; }
     BOOL IsEmpty() const noexcept { return m_nLength == 0; }
-    void Empty() noexcept;                    // also gives back a heap buffer
+    void Empty() noexcept;  // also gives back a heap buffer
 
-    operator const char*() const noexcept { return text(); }   // never NULL, NUL-terminated
+    operator const char*() const noexcept { return text(); }  // never NULL, NUL-terminated
 
-    char GetAt(int nIndex) const noexcept;    // '\0' outside 0..GetLength()-1
+    char GetAt(int nIndex) const noexcept;  // '\0' outside 0..GetLength()-1
     char operator[](int nIndex) const noexcept { return GetAt(nIndex); }
 
     // Writable buffer of at least nMinBufLength bytes plus a terminator, holding the current text.
@@ -50,8 +51,8 @@ public:
     // length means up to the first NUL within the buffer.
     void ReleaseBuffer(int nNewLength = -1) noexcept;
 
-    void MakeLower() noexcept;                // A-Z only
-    void MakeUpper() noexcept;                // a-z only
+    void MakeLower() noexcept;  // A-Z only
+    void MakeUpper() noexcept;  // a-z only
 
     int Compare(const char* psz) const noexcept;        // <0, 0, >0 as strcmp; NULL counts as ""
     int CompareNoCase(const char* psz) const noexcept;  // ASCII letters folded to lower case
@@ -60,7 +61,7 @@ public:
     CString& operator+=(const char* psz);
     CString& operator+=(char ch);
 
-    void TrimRight() noexcept;                // space, \t, \n, \v, \f, \r
+    void TrimRight() noexcept;  // space, \t, \n, \v, \f, \r
     void TrimLeft() noexcept;
 
     CString Left(int nCount) const;
@@ -68,7 +69,7 @@ public:
     CString Mid(int nFirst, int nCount) const;
     CString Right(int nCount) const;
 
-    int Find(char ch) const noexcept;         // index of the first match, or -1
+    int Find(char ch) const noexcept;             // index of the first match, or -1
     int Find(const char* pszSub) const noexcept;  // "" is found at 0, NULL nowhere
 
     // printf-style; the result may be of any length. A NULL format or an encoding error leaves the
@@ -84,9 +85,9 @@ private:
     void reserve(int nCapacity, int nKeep);
     void setLength(int nLength) noexcept;
 
-    std::unique_ptr<char[]> m_pHeap;          // NULL while the text fits inline
+    std::unique_ptr<char[]> m_pHeap;  // NULL while the text fits inline
     int m_nLength = 0;
-    int m_nCapacity = kInlineCapacity;        // bytes of text the buffer holds, without terminator
+    int m_nCapacity = kInlineCapacity;  // bytes of text the buffer holds, without terminator
     char m_achInline[kInlineCapacity + 1] = {};
 };
 

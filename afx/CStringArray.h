@@ -16,7 +16,7 @@ class CStringArray {
 public:
     int GetSize() const noexcept { return static_cast<int>(m_arrStrings.size()); }
     int GetCount() const noexcept { return GetSize(); }
-    void SetSize(int nNewSize);               // drops elements past nNewSize; new ones are empty
+    void SetSize(int nNewSize);  // drops elements past nNewSize; new ones are empty
 
     CString GetAt(int nIndex) const;
     void SetAt(int nIndex, const char* pszElement);
@@ -26,7 +26,7 @@ public:
     const CString& operator[](int nIndex) const noexcept;
     CString& operator[](int nIndex) { return ElementAt(nIndex); }
 
-    int Add(const char* pszElement);          // returns the new element's index
+    int Add(const char* pszElement);  // returns the new element's index
     void RemoveAll() noexcept;
     void RemoveAt(int nIndex);
     void Copy(const CStringArray& source);

@@ -4,18 +4,30 @@ namespace {
 CWinApp* g_pApp = nullptr;
 }
 
-CWinApp::CWinApp(const char* appName) noexcept : m_pszAppName(appName) { g_pApp = this; }
+CWinApp::CWinApp(const char* appName) noexcept : m_pszAppName(appName)
+{
+    g_pApp = this;
+}
 
 CWinApp::~CWinApp()
 {
     if (g_pApp == this) g_pApp = nullptr;
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
 
-int CWinApp::ExitInstance() { return 0; }
+int CWinApp::ExitInstance()
+{
+    return 0;
+}
 
-CWinApp* AfxGetApp() noexcept { return g_pApp; }
+CWinApp* AfxGetApp() noexcept
+{
+    return g_pApp;
+}
 
 BOOL AfxDllProcessAttach(HINSTANCE instance)
 {

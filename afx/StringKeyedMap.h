@@ -49,7 +49,7 @@ public:
 
 private:
     struct Node {
-        Node* pNext = nullptr;   // next in the bucket's chain; the pool owns every node
+        Node* pNext = nullptr;  // next in the bucket's chain; the pool owns every node
         std::uint32_t nHash = 0;
         CString key;
         Value value{};
@@ -76,21 +76,20 @@ private:
 };
 
 template <typename Value>
-BOOL StringKeyedMap<Value>::Lookup(const char* pszKey, Value& rValue) const noexcept {
+BOOL StringKeyedMap<Value>::Lookup(const char* pszKey, Value& rValue) const noexcept
+{
     const Node* pNode = findNode(hashKey(pszKey));
-    if (!pNode)
-        return FALSE;
+    if (!pNode) return FALSE;
     rValue = pNode->value;
     return TRUE;
 }
 
 template <typename Value>
-Value& StringKeyedMap<Value>::operator[](const char* pszKey) {
+Value& StringKeyedMap<Value>::operator[](const char* pszKey)
+{
     const HashedKey key = hashKey(pszKey);
-    if (Node* pNode = findNode(key))
-        return pNode->value;
-    if (!m_pHashTable)
-        m_pHashTable = std::make_unique<Node*[]>(kHashTableSize);
+    if (Node* pNode = findNode(key)) return pNode->value;
+    if (!m_pHashTable) m_pHashTable = std::make_unique<Node*[]>(kHashTableSize);
     // Copy the key before taking a node, so that a failed copy leaves the pool as it was.
     CString strKey(key.pszKey);
     Node* pNode = takeNodeFromPool();
@@ -104,7 +103,8 @@ Value& StringKeyedMap<Value>::operator[](const char* pszKey) {
 }
 
 template <typename Value>
-void StringKeyedMap<Value>::RemoveAll() noexcept {
+void StringKeyedMap<Value>::RemoveAll() noexcept
+{
     m_pHashTable.reset();
     m_blocks.clear();
     m_nFreeInLastBlock = 0;
@@ -112,16 +112,19 @@ void StringKeyedMap<Value>::RemoveAll() noexcept {
 }
 
 template <typename Value>
-POSITION StringKeyedMap<Value>::GetStartPosition() const noexcept {
+POSITION StringKeyedMap<Value>::GetStartPosition() const noexcept
+{
     return m_nCount == 0 ? nullptr : BEFORE_START_POSITION;
 }
 
 template <typename Value>
-void StringKeyedMap<Value>::GetNextAssoc(POSITION& rNextPosition, CString& rKey, Value& rValue) const {
-    if (!rNextPosition)
-        return;
-    const Node* pNode = rNextPosition == BEFORE_START_POSITION ? firstNodeFrom(0)
-                                                               : reinterpret_cast<const Node*>(rNextPosition);
+void StringKeyedMap<Value>::GetNextAssoc(POSITION& rNextPosition, CString& rKey,
+                                         Value& rValue) const
+{
+    if (!rNextPosition) return;
+    const Node* pNode = rNextPosition == BEFORE_START_POSITION
+                            ? firstNodeFrom(0)
+                            : reinterpret_cast<const Node*>(rNextPosition);
     if (!pNode) {
         rNextPosition = nullptr;
         return;
@@ -133,9 +136,10 @@ void StringKeyedMap<Value>::GetNextAssoc(POSITION& rNextPosition, CString& rKey,
 }
 
 template <typename Value>
-typename StringKeyedMap<Value>::HashedKey StringKeyedMap<Value>::hashKey(const char* pszKey) noexcept {
-    if (!pszKey)
-        pszKey = "";
+typename StringKeyedMap<Value>::HashedKey
+StringKeyedMap<Value>::hashKey(const char* pszKey) noexcept
+{
+    if (!pszKey) pszKey = "";
     std::uint32_t nHash = 0;
     const char* pch = pszKey;
     for (; *pch; ++pch)
@@ -144,11 +148,13 @@ typename StringKeyedMap<Value>::HashedKey StringKeyedMap<Value>::hashKey(const c
 }
 
 template <typename Value>
-typename StringKeyedMap<Value>::Node* StringKeyedMap<Value>::findNode(const HashedKey& key) const noexcept {
-    if (!m_pHashTable)
-        return nullptr;
+typename StringKeyedMap<Value>::Node*
+StringKeyedMap<Value>::findNode(const HashedKey& key) const noexcept
+{
+    if (!m_pHashTable) return nullptr;
     for (Node* pNode = m_pHashTable[key.nHash % kHashTableSize]; pNode; pNode = pNode->pNext) {
-        if (pNode->nHash == key.nHash && static_cast<std::size_t>(pNode->key.GetLength()) == key.nLength &&
+        if (pNode->nHash == key.nHash &&
+            static_cast<std::size_t>(pNode->key.GetLength()) == key.nLength &&
             std::memcmp(static_cast<const char*>(pNode->key), key.pszKey, key.nLength) == 0)
             return pNode;
     }
@@ -156,18 +162,19 @@ typename StringKeyedMap<Value>::Node* StringKeyedMap<Value>::findNode(const Hash
 }
 
 template <typename Value>
-typename StringKeyedMap<Value>::Node* StringKeyedMap<Value>::firstNodeFrom(std::uint32_t nBucket) const noexcept {
-    if (!m_pHashTable)
-        return nullptr;
+typename StringKeyedMap<Value>::Node*
+StringKeyedMap<Value>::firstNodeFrom(std::uint32_t nBucket) const noexcept
+{
+    if (!m_pHashTable) return nullptr;
     for (; nBucket < kHashTableSize; ++nBucket) {
-        if (m_pHashTable[nBucket])
-            return m_pHashTable[nBucket];
+        if (m_pHashTable[nBucket]) return m_pHashTable[nBucket];
     }
     return nullptr;
 }
 
 template <typename Value>
-typename StringKeyedMap<Value>::Node* StringKeyedMap<Value>::takeNodeFromPool() {
+typename StringKeyedMap<Value>::Node* StringKeyedMap<Value>::takeNodeFromPool()
+{
     if (m_nFreeInLastBlock == 0) {
         m_blocks.push_back(std::make_unique<Block>());
         m_nFreeInLastBlock = kBlockSize;

@@ -50,12 +50,14 @@ int main()
     for (const char* dll : {BROKER_DLL_PATH, THERMOSYSTEM_DLL_PATH}) {
         const HRESULT hr = testenv::ServerModule(dll).registerServer();
         if (FAILED(hr)) {
-            std::fprintf(stderr, "DllRegisterServer of %s failed with 0x%08lX\n", dll, static_cast<unsigned long>(hr));
+            std::fprintf(stderr, "DllRegisterServer of %s failed with 0x%08lX\n", dll,
+                         static_cast<unsigned long>(hr));
             return 1;
         }
     }
     if (const HRESULT hr = testenv::registerBothTypeLibraries(); FAILED(hr)) {
-        std::fprintf(stderr, "Registering the type libraries failed with 0x%08lX\n", static_cast<unsigned long>(hr));
+        std::fprintf(stderr, "Registering the type libraries failed with 0x%08lX\n",
+                     static_cast<unsigned long>(hr));
         return 1;
     }
     try {
@@ -67,13 +69,16 @@ int main()
         const std::vector<double> feed{0.5, 0.5};
 
         MaterialStream tpMaterial = broker.newMaterial();
-        const FlashOutcome tp = runFlash(tpMaterial, phases, feed, {FlashKind::TP, 368.0, 101325.0, 0.0, 0.0});
+        const FlashOutcome tp =
+            runFlash(tpMaterial, phases, feed, {FlashKind::TP, 368.0, 101325.0, 0.0, 0.0});
         print("tp", tp);
         MaterialStream bubbleMaterial = broker.newMaterial();
-        print("bubble", runFlash(bubbleMaterial, phases, feed, {FlashKind::PVF, 0.0, 101325.0, 0.0, 0.0}));
+        print("bubble",
+              runFlash(bubbleMaterial, phases, feed, {FlashKind::PVF, 0.0, 101325.0, 0.0, 0.0}));
         // The enthalpy of the TP flash back in: a PH flash that must find about 368 K again.
         MaterialStream phMaterial = broker.newMaterial();
-        print("ph", runFlash(phMaterial, phases, feed, {FlashKind::PH, 0.0, 101325.0, 0.0, tp.enthalpy.value_or(0.0)}));
+        print("ph", runFlash(phMaterial, phases, feed,
+                             {FlashKind::PH, 0.0, 101325.0, 0.0, tp.enthalpy.value_or(0.0)}));
     } catch (const HostFailure& failure) {
         std::fprintf(stderr, "%s\n", utf8(failure.message).c_str());
         return 1;

@@ -114,7 +114,8 @@ void memoryGrowth(BenchSession& session)
     const SIZE_T after = privateBytes();
     std::printf("\n%d mixed calls (GetProp, SetProp, SetIndependentVar, GetIndependentVar): "
                 "private bytes %llu before, %llu after, growth %lld bytes\n",
-                kCalls, static_cast<unsigned long long>(before), static_cast<unsigned long long>(after),
+                kCalls, static_cast<unsigned long long>(before),
+                static_cast<unsigned long long>(after),
                 static_cast<long long>(after) - static_cast<long long>(before));
 }
 

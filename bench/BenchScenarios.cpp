@@ -9,9 +9,9 @@
 
 namespace {
 
-const std::vector<std::string> kTenComponents = {
-    "methane", "ethane",  "propane",  "n-butane", "n-pentane",
-    "n-hexane", "benzene", "toluene", "water",    "ethanol"};
+const std::vector<std::string> kTenComponents = {"methane",   "ethane",   "propane", "n-butane",
+                                                 "n-pentane", "n-hexane", "benzene", "toluene",
+                                                 "water",     "ethanol"};
 
 HRESULT registerDll(const std::wstring& path)
 {
@@ -97,9 +97,9 @@ ComPtr<IThermoBroker> BenchSession::broker(const std::vector<std::string>& compo
     CLSID clsid;
     check(CLSIDFromProgID(product::kBrokerIndependentProgIdW, &clsid), "CLSIDFromProgID");
     ComPtr<IThermoBroker> broker;
-    check(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IThermoBroker,
-                           broker.putVoid()),
-          "creating the broker");
+    check(
+        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IThermoBroker, broker.putVoid()),
+        "creating the broker");
     Bstr package(L"Ideal");
     check(broker->SetPropertyPackageName(package.get()), "SetPropertyPackageName");
     Variant ids;
@@ -123,8 +123,7 @@ ComPtr<ICapeThermoMaterialObject> BenchSession::material(IThermoBroker* broker)
     return material;
 }
 
-StreamOfN::StreamOfN(BenchSession& session, int n)
-    : m_property(L"fraction"), m_phase(L"Liquid")
+StreamOfN::StreamOfN(BenchSession& session, int n) : m_property(L"fraction"), m_phase(L"Liquid")
 {
     std::vector<double> values;
     for (int i = 0; i < n; ++i) {
@@ -148,14 +147,16 @@ StreamOfN::StreamOfN(BenchSession& session, int n)
 void StreamOfN::getProp(bool allComponents)
 {
     Variant result;
-    m_material->GetProp(m_property.get(), m_phase.get(), allComponents ? *m_empty.get() : *m_ids.get(),
-                        nullptr, nullptr, result.get());
+    m_material->GetProp(m_property.get(), m_phase.get(),
+                        allComponents ? *m_empty.get() : *m_ids.get(), nullptr, nullptr,
+                        result.get());
 }
 
 void StreamOfN::setProp(bool allComponents)
 {
-    m_material->SetProp(m_property.get(), m_phase.get(), allComponents ? *m_empty.get() : *m_ids.get(),
-                        nullptr, nullptr, *m_values.get());
+    m_material->SetProp(m_property.get(), m_phase.get(),
+                        allComponents ? *m_empty.get() : *m_ids.get(), nullptr, nullptr,
+                        *m_values.get());
 }
 
 void StreamOfN::invokeGetProp()
@@ -284,4 +285,3 @@ void TenComponentFlash::direct()
     const thermo::FlashResult result = thermo::flashTP(m_mixture, m_feed, 330.0, 101325.0);
     if (result.vaporFraction < 0) std::exit(2);  // keeps the call from being optimised away
 }
-

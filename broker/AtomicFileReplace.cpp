@@ -40,8 +40,7 @@ HRESULT replaceFileContent(const char* directory, const char* path, const std::s
                   _commit(_fileno(file.get())) == 0;
         written = (std::fclose(file.release()) == 0) && written;
     }
-    if (written &&
-        MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (written && MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return S_OK;
     DeleteFileA(temporary);
     return E_FAIL;

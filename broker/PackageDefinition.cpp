@@ -5,6 +5,7 @@
 
 #include "Bstr.h"
 #include "BstrConversion.h"
+#include "ComponentIdMatching.h"
 #include "HelperFns.h"
 #include "StringArrayVariant.h"
 #include "Variant.h"
@@ -35,7 +36,8 @@ HRESULT CThermoBroker::textFailure(HRESULT hr)
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageName(BSTR* name)
 {
-    return reported("GetPackageName", [&] { return outputFailure(copyAnsiToBstr(m_strPackageName, name)); });
+    return reported("GetPackageName",
+                    [&] { return outputFailure(copyAnsiToBstr(m_strPackageName, name)); });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageDescription(BSTR* description)
@@ -47,9 +49,8 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageDescription(BSTR* description
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetPropertyPackageName(BSTR* name)
 {
-    return reported("GetPropertyPackageName", [&] {
-        return outputFailure(copyAnsiToBstr(m_strPropertyPackage, name));
-    });
+    return reported("GetPropertyPackageName",
+                    [&] { return outputFailure(copyAnsiToBstr(m_strPropertyPackage, name)); });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetComponentIds(VARIANT* componentIds)
@@ -70,9 +71,8 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::GetComponentCount(LONG* count)
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetPhaseIds(VARIANT* phaseIds)
 {
-    return reported("GetPhaseIds", [&] {
-        return outputFailure(stringArrayToVariant(m_arrPhaseIds, phaseIds));
-    });
+    return reported("GetPhaseIds",
+                    [&] { return outputFailure(stringArrayToVariant(m_arrPhaseIds, phaseIds)); });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetAuxiliaryIds(VARIANT* auxiliaryIds)
@@ -84,7 +84,8 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::GetAuxiliaryIds(VARIANT* auxiliaryIds)
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetPackageName(BSTR name)
 {
-    return reported("SetPackageName", [&] { return textFailure(replaceWithBstrText(name, m_strPackageName)); });
+    return reported("SetPackageName",
+                    [&] { return textFailure(replaceWithBstrText(name, m_strPackageName)); });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetPackageDescription(BSTR description)
@@ -112,7 +113,8 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::SetPropertyPackageName(BSTR name)
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetComponentIds(VARIANT componentIds)
 {
-    return reported("SetComponentIds", [&] { return setIdList(componentIds, m_arrComponentIds, true); });
+    return reported("SetComponentIds",
+                    [&] { return setIdList(componentIds, m_arrComponentIds, true); });
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetPhaseIds(VARIANT phaseIds)
@@ -122,7 +124,8 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::SetPhaseIds(VARIANT phaseIds)
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetAuxiliaryIds(VARIANT auxiliaryIds)
 {
-    return reported("SetAuxiliaryIds", [&] { return setIdList(auxiliaryIds, m_arrAuxiliaryIds, false); });
+    return reported("SetAuxiliaryIds",
+                    [&] { return setIdList(auxiliaryIds, m_arrAuxiliaryIds, false); });
 }
 
 // The new list is built aside and replaces the old one only when the whole argument converted:
@@ -152,10 +155,12 @@ HRESULT CThermoBroker::setIdList(const VARIANT& ids, CStringArray& list, bool is
         list = std::move(converted);
         return S_OK;
     }
+    // Hosts pad ids to a fixed width; the padding is no part of the id, and an id of padding
+    // alone names no component.
     CStringArray kept;
     for (int i = 0; i < converted.GetSize(); ++i) {
         CString id = converted.GetAt(i);
-        id.TrimRight();
+        trimIdPadding(id);
         if (!id.IsEmpty()) kept.Add(id);
     }
     list = std::move(kept);

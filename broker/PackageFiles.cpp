@@ -109,7 +109,8 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::GetPackageList(VARIANT* packageNames)
         if (titles.GetSize() == 0) {
             hr = GetInstallDir(directory);
             if (FAILED(hr)) return hr;
-            findTitles(directory + kFallbackListDirectory + "*" + product::kPackageExtension, titles);
+            findTitles(directory + kFallbackListDirectory + "*" + product::kPackageExtension,
+                       titles);
         }
         return stringArrayToVariant(titles, packageNames);
     });
@@ -165,7 +166,8 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::LoadPackage(BSTR name)
         const CString path = packageFile(directory, packageName);
         if (!readWholeFile(path, text))
             return fail(E_FAIL, "no package file of that name can be read in the package "
-                                "directory (" + path + ")");
+                                "directory (" +
+                                    path + ")");
         PackageDefinition definition;
         const PackageRead read = readPackage(text, definition);
         if (read == PackageRead::Unreadable)
@@ -178,7 +180,8 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::LoadPackage(BSTR name)
                 // An invalid CLSID line stops the load there, with name and description read.
                 m_strPackageName = definition.name;
                 m_strPackageDescription = definition.description;
-                return fail(hr, "the package file " + path + " names no valid property server CLSID");
+                return fail(hr,
+                            "the package file " + path + " names no valid property server CLSID");
             }
         }
         if (read != PackageRead::Complete)

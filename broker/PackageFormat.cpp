@@ -22,8 +22,7 @@ public:
         size_t contentEnd = end;
         if (contentEnd > m_pos && m_text[contentEnd - 1] == '\r') --contentEnd;
         const size_t length = contentEnd - m_pos;
-        if (length > kMaxPackageLineLength ||
-            m_text.find('\0', m_pos) < contentEnd) {
+        if (length > kMaxPackageLineLength || m_text.find('\0', m_pos) < contentEnd) {
             m_failed = true;
             return false;
         }

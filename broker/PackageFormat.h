@@ -20,16 +20,16 @@ struct PackageDefinition {
     CStringArray componentIds;
     CStringArray phaseIds;
     CStringArray auxiliaryIds;
-    int fileComponentCount = 0;      // the component count line as read
+    int fileComponentCount = 0;  // the component count line as read
 };
 
 // How far a read got. A reader that cannot read the whole file faithfully says so instead of
 // guessing: a file that ends early, a count that is not a number or is negative, fewer lines
 // than a count promises, a line too long for the 1024-byte line buffer, or a NUL byte.
 enum class PackageRead {
-    Complete,        // every member of the definition was read
-    HeaderOnly,      // a version "1.0" file: name, description and CLSID line read, rest unreadable
-    Unreadable,      // not even that
+    Complete,    // every member of the definition was read
+    HeaderOnly,  // a version "1.0" file: name, description and CLSID line read, rest unreadable
+    Unreadable,  // not even that
 };
 
 // Line ends are LF or CR LF; trailing white space (space, tab, CR, LF, VT, FF) of every line is

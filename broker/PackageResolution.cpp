@@ -17,9 +17,9 @@ HRESULT globalInterfaceTable(IGlobalInterfaceTable*& table) noexcept
         reinterpret_cast<void* volatile*>(&g_pGlobalInterfaceTable), nullptr, nullptr));
     if (table) return S_OK;
     ComPtr<IGlobalInterfaceTable> created;
-    const HRESULT hr = CoCreateInstance(CLSID_StdGlobalInterfaceTable, nullptr,
-                                        CLSCTX_INPROC_SERVER, IID_IGlobalInterfaceTable,
-                                        created.putVoid());
+    const HRESULT hr =
+        CoCreateInstance(CLSID_StdGlobalInterfaceTable, nullptr, CLSCTX_INPROC_SERVER,
+                         IID_IGlobalInterfaceTable, created.putVoid());
     if (FAILED(hr)) return hr;
     void* const earlier = InterlockedCompareExchangePointer(
         reinterpret_cast<void* volatile*>(&g_pGlobalInterfaceTable), created.get(), nullptr);
@@ -31,8 +31,8 @@ HRESULT globalInterfaceTable(IGlobalInterfaceTable*& table) noexcept
 // registration is dead, not the package's configuration.
 bool isDisconnected(HRESULT hr) noexcept
 {
-    return hr == CO_E_OBJNOTCONNECTED || hr == RPC_E_DISCONNECTED ||
-           hr == RPC_E_SERVER_DIED_DNE || hr == RPC_E_SERVER_DIED;
+    return hr == CO_E_OBJNOTCONNECTED || hr == RPC_E_DISCONNECTED || hr == RPC_E_SERVER_DIED_DNE ||
+           hr == RPC_E_SERVER_DIED;
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 
 CThermoBroker::CThermoBroker() noexcept : m_clsidPropertyServer(CLSID_DefaultThermoSystem) {}
 
-CThermoBroker::~CThermoBroker() { invalidatePackage(); }
+CThermoBroker::~CThermoBroker()
+{
+    invalidatePackage();
+}
 
 InterfaceList<CThermoBroker> CThermoBroker::interfaces() noexcept
 {
@@ -84,7 +87,6 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::get_ComponentDescription(BSTR* desc)
 HRESULT STDMETHODCALLTYPE CThermoBroker::put_ComponentDescription(BSTR)
 {
     return identified("put_ComponentDescription", [&] {
-        return fail(E_NOTIMPL,
-                    "the broker is described by its package: use SetPackageDescription");
+        return fail(E_NOTIMPL, "the broker is described by its package: use SetPackageDescription");
     });
 }

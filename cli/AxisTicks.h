@@ -3,8 +3,8 @@
 #include <vector>
 
 struct AxisTicks {
-    double low;    // first tick, at or below the data's minimum
-    double high;   // last tick, at or above the data's maximum
+    double low;   // first tick, at or below the data's minimum
+    double high;  // last tick, at or above the data's maximum
     std::vector<double> values;
 };
 

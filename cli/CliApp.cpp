@@ -33,7 +33,8 @@ int dispatch(const std::vector<std::wstring>& args)
     }
     const CommandInfo* info = findCommand(args[0]);
     if (!info)
-        throw usageError(L"Unknown command '" + args[0] + L"'. Run 'thermo-cli --help' for the list.");
+        throw usageError(L"Unknown command '" + args[0] +
+                         L"'. Run 'thermo-cli --help' for the list.");
     const ParsedArguments parsed =
         parseArguments(*info, std::vector<std::wstring>(args.begin() + 1, args.end()));
     if (parsed.help) {

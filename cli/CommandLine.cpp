@@ -53,13 +53,15 @@ ParsedArguments parseArguments(const CommandInfo& info, const std::vector<std::w
         const std::wstring key = word.substr(0, equals);
         const OptionInfo* option = findOption(info, key);
         if (!option)
-            throw usageError(L"Unknown option '" + key + L"' for '" + info.name + L"'." + seeHelp(info));
+            throw usageError(L"Unknown option '" + key + L"' for '" + info.name + L"'." +
+                             seeHelp(info));
         if (parsed.has(option->name))
             throw usageError(L"Option --" + std::wstring(option->name) + L" is given twice.");
         std::wstring value;
         if (!option->valueName) {
             if (equals != std::wstring::npos)
-                throw usageError(L"Option --" + std::wstring(option->name) + L" takes no value." + seeHelp(info));
+                throw usageError(L"Option --" + std::wstring(option->name) + L" takes no value." +
+                                 seeHelp(info));
         } else if (equals != std::wstring::npos) {
             value = word.substr(equals + 1);
         } else if (i + 1 < args.size()) {
@@ -95,8 +97,10 @@ std::wstring commandHelp(const CommandInfo& info)
             left += option.alias ? L"-" + std::wstring(option.alias) + L", " : L"    ";
             left += L"--" + std::wstring(option.name);
             if (option.valueName) left += std::wstring(L" ") + option.valueName;
-            if (left.size() < 34) left.resize(34, L' ');
-            else left += L"\n" + std::wstring(34, L' ');
+            if (left.size() < 34)
+                left.resize(34, L' ');
+            else
+                left += L"\n" + std::wstring(34, L' ');
             text += left + option.help + L"\n";
         }
         text += L"  -h, --help                      this help\n";
@@ -107,11 +111,10 @@ std::wstring commandHelp(const CommandInfo& info)
 
 std::wstring overviewHelp(const std::vector<CommandInfo>& commands)
 {
-    std::wstring text =
-        L"Usage: thermo-cli COMMAND [arguments] [options]\n\n"
-        L"Drives the installed thermo broker (\"" PRODUCT_BROKER_INDEPENDENT_PROGID
-        "\") and its CAPE-OPEN material\n"
-        L"objects through COM, as a simulation host does.\n\nCommands:\n";
+    std::wstring text = L"Usage: thermo-cli COMMAND [arguments] [options]\n\n"
+                        L"Drives the installed thermo broker (\"" PRODUCT_BROKER_INDEPENDENT_PROGID
+                        "\") and its CAPE-OPEN material\n"
+                        L"objects through COM, as a simulation host does.\n\nCommands:\n";
     for (const CommandInfo& info : commands) {
         std::wstring left = L"  " + std::wstring(info.name);
         if (info.positionalName) left += std::wstring(L" ") + info.positionalName;

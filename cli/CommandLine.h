@@ -7,8 +7,8 @@
 #include <vector>
 
 struct OptionInfo {
-    const wchar_t* name;   // without the leading "--"
-    const wchar_t* alias;  // short form without "-", or nullptr
+    const wchar_t* name;       // without the leading "--"
+    const wchar_t* alias;      // short form without "-", or nullptr
     const wchar_t* valueName;  // nullptr: a flag, which takes no value
     const wchar_t* help;
 };

@@ -16,17 +16,30 @@ std::vector<OptionInfo> withPackageChoice(std::vector<OptionInfo> options)
 const std::vector<CommandInfo>& cliCommands()
 {
     static const std::vector<CommandInfo> commands = {
-        {L"packages", nullptr, L"List the saved packages, one name per line.", {}, nullptr, runPackages},
-        {L"show", L"NAME", L"Print one saved package.\n"
-                           L"It shows the property server, property package, components and phases.", {}, nullptr, runShow},
-        {L"define", L"NAME",
+        {L"packages",
+         nullptr,
+         L"List the saved packages, one name per line.",
+         {},
+         nullptr,
+         runPackages},
+        {L"show",
+         L"NAME",
+         L"Print one saved package.\n"
+         L"It shows the property server, property package, components and phases.",
+         {},
+         nullptr,
+         runShow},
+        {L"define",
+         L"NAME",
          L"Save a package of property server, property package, components and phases.\n"
          L"The broker resolves the property package first, so a wrong name is reported\n"
          L"and nothing is saved.",
          {
-             {L"property-package", nullptr, L"NAME", L"property package (required; a ProgID with --server standalone)"},
+             {L"property-package", nullptr, L"NAME",
+              L"property package (required; a ProgID with --server standalone)"},
              {L"components", L"c", L"ID,ID", L"component ids (required)"},
-             {L"server", nullptr, L"PROGID", L"thermo system ProgID, or 'standalone' (default: the broker's default)"},
+             {L"server", nullptr, L"PROGID",
+              L"thermo system ProgID, or 'standalone' (default: the broker's default)"},
              {L"phases", nullptr, L"ID,ID", L"phase ids (default: Vapor,Liquid)"},
              {L"description", nullptr, L"TEXT", L"package description"},
          },
@@ -41,22 +54,24 @@ const std::vector<CommandInfo>& cliCommands()
          L"Ids, formulae, molar masses, boiling and critical points and the temperature\n"
          L"range of each correlation, as the package itself gives them.",
          withPackageChoice({
-             {L"units", nullptr, L"UNITS", L"output units: SI, or e.g. bar,C (Pa, kPa, bar, MPa, atm; K, C)"},
+             {L"units", nullptr, L"UNITS",
+              L"output units: SI, or e.g. bar,C (Pa, kPa, bar, MPa, atm; K, C)"},
          }),
-         nullptr,
-         runComponents},
+         nullptr, runComponents},
         {L"flash", nullptr,
          L"Flash a mixture and print the result as a table.\n"
          L"The flash runs through a material object; the table shows the phases, phase\n"
          L"fractions, compositions, temperature, pressure and enthalpies.",
          withPackageChoice({
-             {L"composition", L"z", L"FRACTIONS", L"overall mole fractions: id=x,id=x or x,x in component order"},
+             {L"composition", L"z", L"FRACTIONS",
+              L"overall mole fractions: id=x,id=x or x,x in component order"},
              {L"normalize", nullptr, nullptr, L"scale the composition to a sum of 1"},
              {L"temperature", L"T", L"T", L"temperature, e.g. 368, 368K or 95C"},
              {L"pressure", L"P", L"P", L"pressure, e.g. 101325, 1.01325bar or 101.325kPa"},
              {L"vapor-fraction", L"V", L"FRACTION", L"vapour phase fraction, 0..1"},
              {L"enthalpy", L"H", L"J/MOL", L"overall molar enthalpy"},
-             {L"units", nullptr, L"UNITS", L"units of plain numbers and of the output: SI, or e.g. bar,C"},
+             {L"units", nullptr, L"UNITS",
+              L"units of plain numbers and of the output: SI, or e.g. bar,C"},
              {L"format", nullptr, L"FORMAT", L"table (default), csv or json"},
          }),
          L"Give two flash variables: -T and -P (TP flash), -P and -V (PVF), -T and -V (TVF) or\n"
@@ -72,7 +87,8 @@ const std::vector<CommandInfo>& cliCommands()
              {L"pressure", L"P", L"P", L"pressure (required), e.g. 101325 or 1.01325bar"},
              {L"points", nullptr, L"N", L"evenly spaced feeds from 0 to 1, 2..201 (default: 21)"},
              {L"output", L"o", L"PREFIX", L"writes PREFIX.svg and PREFIX.csv (default: txy)"},
-             {L"units", nullptr, L"UNITS", L"units of plain numbers and of the output: SI, or e.g. bar,C"},
+             {L"units", nullptr, L"UNITS",
+              L"units of plain numbers and of the output: SI, or e.g. bar,C"},
          }),
          L"Where the curves bend, points are added between the evenly spaced ones. Parts the\n"
          L"property package extrapolates (its ValidityCheck) are marked in the diagram.\n\n"

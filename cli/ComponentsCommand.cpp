@@ -15,9 +15,9 @@
 namespace {
 
 const std::vector<std::wstring> kConstants = {
-    L"criticalTemperature",      L"criticalPressure",
-    L"vaporPressureTmin",        L"vaporPressureTmax",        L"heatOfVaporizationTmin",
-    L"heatOfVaporizationTmax",   L"idealGasHeatCapacityTmin", L"idealGasHeatCapacityTmax",
+    L"criticalTemperature",      L"criticalPressure",         L"vaporPressureTmin",
+    L"vaporPressureTmax",        L"heatOfVaporizationTmin",   L"heatOfVaporizationTmax",
+    L"idealGasHeatCapacityTmin", L"idealGasHeatCapacityTmax",
 };
 
 std::wstring padded(const std::wstring& text, size_t width, bool right)
@@ -37,8 +37,9 @@ int runComponents(const ParsedArguments& args)
     PropertyPackage propertyPackage = broker.propertyPackageObject();
     const auto list = propertyPackage.components();
     if (!list)
-        throw HostFailure{ExitCode::Setup, L"The property package " + package.propertyPackage +
-                                               L" does not list its components (GetComponentList)."};
+        throw HostFailure{ExitCode::Setup,
+                          L"The property package " + package.propertyPackage +
+                              L" does not list its components (GetComponentList)."};
 
     // The constants are asked through a material object of all the package's components.
     broker.setComponents(list->ids);
@@ -52,16 +53,23 @@ int runComponents(const ParsedArguments& args)
         return (*constants)[c * n + i];
     };
     auto temperature = [&](std::optional<double> kelvin) {
-        return kelvin ? formatNumber(temperatureIn(units.temperature, *kelvin), 2, 5) : std::wstring(L"n/a");
+        return kelvin ? formatNumber(temperatureIn(units.temperature, *kelvin), 2, 5)
+                      : std::wstring(L"n/a");
     };
     auto range = [&](size_t low, size_t i) {
         return temperature(constant(low, i)) + L"-" + temperature(constant(low + 1, i));
     };
     const std::wstring t = unitSymbol(units.temperature);
-    const std::vector<std::wstring> header = {
-        L"id", L"formula", L"M [g/mol]", L"Tb [" + t + L"]", L"Tc [" + t + L"]",
-        L"Pc [" + std::wstring(unitSymbol(units.pressure)) + L"]", L"Psat range [" + t + L"]",
-        L"Hvap range [" + t + L"]", L"Cp range [" + t + L"]"};
+    const std::vector<std::wstring> header = {L"id",
+                                              L"formula",
+                                              L"M [g/mol]",
+                                              L"Tb [" + t + L"]",
+                                              L"Tc [" + t + L"]",
+                                              L"Pc [" + std::wstring(unitSymbol(units.pressure)) +
+                                                  L"]",
+                                              L"Psat range [" + t + L"]",
+                                              L"Hvap range [" + t + L"]",
+                                              L"Cp range [" + t + L"]"};
     std::vector<std::vector<std::wstring>> rows{header};
     for (size_t i = 0; i < n; ++i) {
         const auto pc = constant(1, i);
@@ -72,7 +80,9 @@ int runComponents(const ParsedArguments& args)
             list->boilingPoints.empty() ? L"n/a" : temperature(list->boilingPoints[i]),
             temperature(constant(0, i)),
             pc ? formatNumber(pressureIn(units.pressure, *pc), 0, 4) : L"n/a",
-            range(2, i), range(4, i), range(6, i),
+            range(2, i),
+            range(4, i),
+            range(6, i),
         });
     }
     std::vector<size_t> widths(header.size(), 0);

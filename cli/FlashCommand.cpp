@@ -38,14 +38,20 @@ int runFlash(const ParsedArguments& args)
 {
     const Units units = args.has(L"units") ? parseUnits(args.value(L"units")) : Units{};
     const OutputFormat format = formatOption(args);
-    const FlashConditions conditions = flashConditionsFrom(
-        quantityOption(args, L"temperature",
-                       [&](const std::wstring& text, const wchar_t* name) { return parseTemperature(text, name, units); }),
-        quantityOption(args, L"pressure",
-                       [&](const std::wstring& text, const wchar_t* name) { return parsePressure(text, name, units); }),
-        quantityOption(args, L"vapor-fraction", parseNumber), quantityOption(args, L"enthalpy", parseNumber));
+    const FlashConditions conditions =
+        flashConditionsFrom(quantityOption(args, L"temperature",
+                                           [&](const std::wstring& text, const wchar_t* name) {
+                                               return parseTemperature(text, name, units);
+                                           }),
+                            quantityOption(args, L"pressure",
+                                           [&](const std::wstring& text, const wchar_t* name) {
+                                               return parsePressure(text, name, units);
+                                           }),
+                            quantityOption(args, L"vapor-fraction", parseNumber),
+                            quantityOption(args, L"enthalpy", parseNumber));
     if (!args.has(L"composition"))
-        throw usageError(L"'flash' needs --composition.\nRun 'thermo-cli flash --help' for its usage.");
+        throw usageError(
+            L"'flash' needs --composition.\nRun 'thermo-cli flash --help' for its usage.");
 
     BrokerSession broker;
     const ChosenPackage package = choosePackage(broker, args);

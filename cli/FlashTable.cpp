@@ -47,11 +47,13 @@ std::wstring formatFlashTable(const FlashReport& report)
     text += row(L"", [](const Column& c) { return c.label; });
     text += row(L"Phase fraction", [](const Column& c) { return formatFraction(c.amount); });
     for (size_t k = 0; k < report.components.size(); ++k)
-        text += row(report.components[k], [k](const Column& c) { return formatFraction((*c.fractions)[k]); });
+        text += row(report.components[k],
+                    [k](const Column& c) { return formatFraction((*c.fractions)[k]); });
     text += row(L"Enthalpy [J/mol]", [](const Column& c) {
         return c.enthalpy ? formatNumber(*c.enthalpy, 1, 5) : std::wstring(L"n/a");
     });
-    text += L"\nTemperature  " + temperatureText(outcome.temperature, report.units.temperature) + L"\n";
+    text +=
+        L"\nTemperature  " + temperatureText(outcome.temperature, report.units.temperature) + L"\n";
     text += L"Pressure     " + pressureText(outcome.pressure, report.units.pressure) + L"\n";
     if (!report.model.empty()) text += L"Model        " + report.model + L"\n";
     if (!outcome.enthalpyProblem.empty())

@@ -9,11 +9,11 @@
 #include "Units.h"
 
 struct FlashReport {
-    std::wstring heading;        // what was flashed with what, one line
-    std::wstring flashType;      // "TP", "PVF", ...
+    std::wstring heading;    // what was flashed with what, one line
+    std::wstring flashType;  // "TP", "PVF", ...
     std::wstring packageName;
     std::wstring propertyPackage;
-    std::wstring model;          // the package's name and description, or empty
+    std::wstring model;  // the package's name and description, or empty
     std::vector<std::wstring> components;
     FlashOutcome outcome;
     std::vector<std::wstring> warnings;

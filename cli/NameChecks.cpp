@@ -60,7 +60,8 @@ std::vector<std::wstring> nearestIds(const std::wstring& id, const std::vector<s
     for (const std::wstring& candidate : known) {
         const std::wstring name = lower(candidate);
         const size_t limit = std::max<size_t>(2, std::max(name.size(), wanted.size()) / 3);
-        const size_t distance = name.rfind(wanted, 0) == 0 && !wanted.empty() ? 0 : editDistance(name, wanted);
+        const size_t distance =
+            name.rfind(wanted, 0) == 0 && !wanted.empty() ? 0 : editDistance(name, wanted);
         if (distance <= limit) scored.push_back({distance, candidate});
     }
     std::stable_sort(scored.begin(), scored.end(),

@@ -10,7 +10,9 @@ void refuseDuplicates(const std::vector<std::wstring>& ids, const wchar_t* what)
 
 // `kind` is L"component" or L"phase"; `seeAlso` ends the message (e.g. where the full list is).
 void requireKnown(const std::vector<std::wstring>& ids, const std::vector<std::wstring>& known,
-                  const wchar_t* kind, const std::wstring& packageName, const std::wstring& seeAlso);
+                  const wchar_t* kind, const std::wstring& packageName,
+                  const std::wstring& seeAlso);
 
 // Up to three known ids close to `id` (by edit distance, or starting with it), closest first.
-std::vector<std::wstring> nearestIds(const std::wstring& id, const std::vector<std::wstring>& known);
+std::vector<std::wstring> nearestIds(const std::wstring& id,
+                                     const std::vector<std::wstring>& known);

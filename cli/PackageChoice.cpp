@@ -19,7 +19,8 @@ std::vector<OptionInfo> packageChoiceOptions()
     return {
         {L"package", L"p", L"NAME", L"saved package to use (default: Default)"},
         {L"server", nullptr, L"PROGID", L"for this run: thermo system ProgID, or 'standalone'"},
-        {L"property-package", nullptr, L"NAME", L"for this run: property package (a ProgID when standalone)"},
+        {L"property-package", nullptr, L"NAME",
+         L"for this run: property package (a ProgID when standalone)"},
         {L"components", L"c", L"ID,ID", L"for this run: component ids"},
         {L"phases", nullptr, L"ID,ID", L"for this run: phase ids"},
     };
@@ -32,13 +33,15 @@ std::wstring ChosenPackage::describe() const
     return text + L" (property package " + propertyPackage + L")";
 }
 
-void resolveWithModeHint(BrokerSession& broker, const std::wstring& propertyPackage, bool standAlone)
+void resolveWithModeHint(BrokerSession& broker, const std::wstring& propertyPackage,
+                         bool standAlone)
 {
     try {
         broker.resolvePropertyPackage();
     } catch (HostFailure& failure) {
         if (!standAlone && isRegisteredProgId(propertyPackage))
-            failure.message += L"\n'" + propertyPackage + L"' is the ProgID of a stand-alone property "
+            failure.message += L"\n'" + propertyPackage +
+                               L"' is the ProgID of a stand-alone property "
                                L"package, and package files do not keep stand-alone mode: add "
                                L"--server standalone.";
         throw;
@@ -56,12 +59,12 @@ void checkAgainstPackage(BrokerSession& broker, const std::wstring& propertyPack
         requireKnown(components, known->ids, L"component", propertyPackage,
                      L"Run 'thermo-cli components' for the components it knows.");
     if (const auto known = package.phaseIds())
-        requireKnown(phases, *known, L"phase", propertyPackage,
-                     L"Its phases are: " + [&] {
-                         std::wstring list;
-                         for (const std::wstring& id : *known) list += (list.empty() ? L"" : L", ") + id;
-                         return list;
-                     }() + L".");
+        requireKnown(
+            phases, *known, L"phase", propertyPackage, L"Its phases are: " + [&] {
+                std::wstring list;
+                for (const std::wstring& id : *known) list += (list.empty() ? L"" : L", ") + id;
+                return list;
+            }() + L".");
 }
 
 ChosenPackage choosePackage(BrokerSession& broker, const ParsedArguments& args)
@@ -76,7 +79,8 @@ ChosenPackage choosePackage(BrokerSession& broker, const ParsedArguments& args)
     refuseDuplicates(components, L"--components");
     refuseDuplicates(phases, L"--phases");
     for (const wchar_t* option : {L"server", L"property-package", L"components", L"phases"})
-        if (args.has(option)) chosen.changes += (chosen.changes.empty() ? L"--" : L", --") + std::wstring(option);
+        if (args.has(option))
+            chosen.changes += (chosen.changes.empty() ? L"--" : L", --") + std::wstring(option);
 
     broker.load(chosen.name);
     const bool changedLists = !components.empty() || !phases.empty();

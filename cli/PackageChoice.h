@@ -16,7 +16,7 @@ struct ChosenPackage {
     std::wstring propertyPackage;
     std::vector<std::wstring> components;  // as the broker keeps them
     std::vector<std::wstring> phases;
-    std::wstring changes;                  // the options that changed the saved package, or ""
+    std::wstring changes;  // the options that changed the saved package, or ""
 
     // `Flash TP with package "Default" (property package Ideal)`, naming the changes if any.
     std::wstring describe() const;
@@ -36,4 +36,5 @@ void checkAgainstPackage(BrokerSession& broker, const std::wstring& propertyPack
 
 // Resolves the property package; when that fails and its name is the ProgID of a registered
 // class, the failure says that the package needs stand-alone mode. Throws HostFailure (Setup).
-void resolveWithModeHint(BrokerSession& broker, const std::wstring& propertyPackage, bool standAlone);
+void resolveWithModeHint(BrokerSession& broker, const std::wstring& propertyPackage,
+                         bool standAlone);

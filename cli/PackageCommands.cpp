@@ -41,7 +41,8 @@ std::wstring modeOf(BrokerSession& broker, const PackageDefinition& d)
     } catch (const HostFailure& failure) {
         CLSID clsid;
         if (SUCCEEDED(CLSIDFromProgID(d.propertyPackage.c_str(), &clsid)))
-            return L"stand-alone: " + d.propertyPackage + L" is created from its ProgID (give "
+            return L"stand-alone: " + d.propertyPackage +
+                   L" is created from its ProgID (give "
                    L"--server standalone to flash and txy; package files do not keep this mode)";
         return L"unresolved: " + failure.message;
     }
@@ -66,9 +67,10 @@ int runShow(const ParsedArguments& args)
     broker.load(name);
     const PackageDefinition d = broker.definition();
     printOut(row(L"Package", d.name) + row(L"Description", d.description) +
-             row(L"Property server", d.propertyServer) + row(L"Property package", d.propertyPackage) +
-             row(L"Mode", modeOf(broker, d)) + row(L"Components", joined(d.components)) +
-             row(L"Phases", joined(d.phases)) + row(L"Auxiliary ids", joined(d.auxiliary)));
+             row(L"Property server", d.propertyServer) +
+             row(L"Property package", d.propertyPackage) + row(L"Mode", modeOf(broker, d)) +
+             row(L"Components", joined(d.components)) + row(L"Phases", joined(d.phases)) +
+             row(L"Auxiliary ids", joined(d.auxiliary)));
     return 0;
 }
 
@@ -113,10 +115,11 @@ int runDefine(const ParsedArguments& args)
         if (!args.has(L"description") && !previous->description.empty())
             said += L"  Kept its description: " + previous->description + L"\n";
     }
-    said += standAlone ? L"Mode: stand-alone. Package files do not keep this mode: add --server standalone\n"
-                         L"when you flash with this package.\n"
-                       : L"Mode: through the thermo system " +
-                             broker.definition().propertyServer + L".\n";
+    said +=
+        standAlone
+            ? L"Mode: stand-alone. Package files do not keep this mode: add --server standalone\n"
+              L"when you flash with this package.\n"
+            : L"Mode: through the thermo system " + broker.definition().propertyServer + L".\n";
     printOut(said);
     return 0;
 }
@@ -132,7 +135,8 @@ int runDelete(const ParsedArguments& args)
     broker.remove(name);
     printOut(L"Deleted package \"" + name + L"\".\n");
     if (_wcsicmp(name.c_str(), L"Default") == 0)
-        printOut(L"Hosts that ask the broker for a material object straight away load \"Default\":\n"
-                 L"define it again before they do.\n");
+        printOut(
+            L"Hosts that ask the broker for a material object straight away load \"Default\":\n"
+            L"define it again before they do.\n");
     return 0;
 }

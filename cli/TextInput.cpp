@@ -40,8 +40,10 @@ std::vector<std::wstring> parseList(const std::wstring& text, const wchar_t* opt
         const size_t comma = text.find(L',', start);
         const std::wstring item = trimmed(text.substr(start, comma - start));
         if (item.empty())
-            throw usageError(optionName(option) + L" needs a comma-separated list without empty "
-                                                  L"entries, not '" + text + L"'.");
+            throw usageError(optionName(option) +
+                             L" needs a comma-separated list without empty "
+                             L"entries, not '" +
+                             text + L"'.");
         items.push_back(item);
         if (comma == std::wstring::npos) return items;
         start = comma + 1;
@@ -56,8 +58,8 @@ std::vector<double> parseComposition(const std::wstring& text,
     std::vector<double> fractions(components.size(), 0.0);
     std::vector<bool> given(components.size(), false);
     if (!named && items.size() != components.size())
-        throw usageError(L"--composition has " + std::to_wstring(items.size()) +
-                         L" values for " + countOf(components.size(), L"component") +
+        throw usageError(L"--composition has " + std::to_wstring(items.size()) + L" values for " +
+                         countOf(components.size(), L"component") +
                          L"; give one per component or use id=value.");
     for (size_t i = 0; i < items.size(); ++i) {
         size_t index = i;
@@ -65,13 +67,15 @@ std::vector<double> parseComposition(const std::wstring& text,
         if (named) {
             const size_t equals = items[i].find(L'=');
             if (equals == std::wstring::npos)
-                throw usageError(L"--composition mixes 'id=value' and plain values: '" + items[i] + L"'.");
+                throw usageError(L"--composition mixes 'id=value' and plain values: '" + items[i] +
+                                 L"'.");
             const std::wstring id = trimmed(items[i].substr(0, equals));
             index = components.size();
             for (size_t k = 0; k < components.size(); ++k)
                 if (_wcsicmp(components[k].c_str(), id.c_str()) == 0) index = k;
             if (index == components.size())
-                throw usageError(L"--composition names '" + id + L"', which is not one of the "
+                throw usageError(L"--composition names '" + id +
+                                 L"', which is not one of the "
                                  L"package's components.");
             if (given[index]) throw usageError(L"--composition gives '" + id + L"' twice.");
             number = items[i].substr(equals + 1);
@@ -86,7 +90,8 @@ std::vector<double> parseComposition(const std::wstring& text,
     double sum = 0.0;
     for (double f : fractions) sum += f;
     if (normalize) {
-        if (!(sum > 0)) throw usageError(L"--composition: the amounts sum to 0; nothing to normalise.");
+        if (!(sum > 0))
+            throw usageError(L"--composition: the amounts sum to 0; nothing to normalise.");
         for (double& f : fractions) f /= sum;
         return fractions;
     }
@@ -108,9 +113,12 @@ std::wstring visibleText(const std::wstring& text, bool keepLineBreaks)
 {
     std::wstring shown;
     for (wchar_t c : text) {
-        if (c == L'\r') shown += L"\\r";
-        else if (c == L'\n') shown += keepLineBreaks ? L"\n" : L"\\n";
-        else if (c == L'\t') shown += L"\\t";
+        if (c == L'\r')
+            shown += L"\\r";
+        else if (c == L'\n')
+            shown += keepLineBreaks ? L"\n" : L"\\n";
+        else if (c == L'\t')
+            shown += L"\\t";
         else if (c < 32 || c == 127) {
             wchar_t code[8];
             swprintf(code, 8, L"\\x%02x", static_cast<unsigned>(c));
@@ -136,7 +144,8 @@ void checkPackageName(const std::wstring& name)
     for (wchar_t c : name)
         if (c < 32 || std::wcschr(kForbidden, c)) plain = false;
     if (!plain)
-        throw usageError(L"'" + name + L"' is not a plain package name: use up to 100 characters "
+        throw usageError(L"'" + name +
+                         L"' is not a plain package name: use up to 100 characters "
                          L"without \\ / : * ? \" < > |, control characters, leading or trailing "
                          L"spaces or a trailing dot.");
 }

@@ -57,7 +57,8 @@ int runTxy(const ParsedArguments& args)
     const ChosenPackage package = choosePackage(broker, args);
     if (package.components.size() != 2)
         throw usageError(L"'txy' needs a binary mixture; " + package.describe() + L" has " +
-                         countOf(package.components.size(), L"component") + L" (use --components A,B).");
+                         countOf(package.components.size(), L"component") +
+                         L" (use --components A,B).");
     PropertyPackage propertyPackage = broker.propertyPackageObject();
     MaterialStream probe = broker.newMaterial();
     ValidityWarnings validity(propertyPackage, probe, package.components, units.temperature);
@@ -73,33 +74,38 @@ int runTxy(const ParsedArguments& args)
         coldest = std::min(coldest, t);
         hottest = std::max(hottest, t);
         for (const std::wstring& cause : v.causes)
-            if (std::find(causes.begin(), causes.end(), cause) == causes.end()) causes.push_back(cause);
+            if (std::find(causes.begin(), causes.end(), cause) == causes.end())
+                causes.push_back(cause);
         return true;
     };
-    const auto curve = computeTxy([&broker] { return broker.newMaterial(); }, package.phases, pressure,
-                                  points, extrapolated);
+    const auto curve = computeTxy([&broker] { return broker.newMaterial(); }, package.phases,
+                                  pressure, points, extrapolated);
     std::vector<std::wstring> warnings;
     if (!extrapolatedProperties.empty()) {
-        warnings.push_back(L"The property package extrapolates " + extrapolatedProperties + L" from " +
-                           temperatureText(coldest, units.temperature) + L" to " +
+        warnings.push_back(L"The property package extrapolates " + extrapolatedProperties +
+                           L" from " + temperatureText(coldest, units.temperature) + L" to " +
                            temperatureText(hottest, units.temperature) +
                            L" (ValidityCheck; marked on the curves).");
         warnings.insert(warnings.end(), causes.begin(), causes.end());
     }
 
-    const PressureUnit shownUnit = units.pressureChosen ? units.pressure : readablePressureUnit(pressure);
+    const PressureUnit shownUnit =
+        units.pressureChosen ? units.pressure : readablePressureUnit(pressure);
     const std::wstring pressureShown = pressureText(pressure, shownUnit);
     const std::wstring svgPath = prefix + L".svg", csvPath = prefix + L".csv";
     writeFile(svgPath, txySvg(package.components, pressureShown, curve, units.temperature,
-                                propertyPackage.identity(), warnings));
+                              propertyPackage.identity(), warnings));
     writeFile(csvPath, txyCsv(package.components, curve));
 
-    printOut(L"Bubble and dew curves at " + pressureShown + L", " + countOf(curve.size(), L"point") + L": " +
-             temperatureText(curve.back().bubbleT, units.temperature) + L" (pure " + package.components[0] +
-             L") to " + temperatureText(curve.front().bubbleT, units.temperature) + L" (pure " +
+    printOut(L"Bubble and dew curves at " + pressureShown + L", " +
+             countOf(curve.size(), L"point") + L": " +
+             temperatureText(curve.back().bubbleT, units.temperature) + L" (pure " +
+             package.components[0] + L") to " +
+             temperatureText(curve.front().bubbleT, units.temperature) + L" (pure " +
              package.components[1] + L").\n");
     for (size_t i = 0; i < warnings.size(); ++i)
         printOut((i == 0 ? L"Warning: " : L"  ") + warnings[i] + L"\n");
-    printOut(L"T-x-y diagram: " + fullPath(svgPath) + L"\nPoints (CSV):  " + fullPath(csvPath) + L"\n");
+    printOut(L"T-x-y diagram: " + fullPath(svgPath) + L"\nPoints (CSV):  " + fullPath(csvPath) +
+             L"\n");
     return 0;
 }

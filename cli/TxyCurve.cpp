@@ -50,8 +50,13 @@ TxyPoint pointAt(const std::function<MaterialStream()>& newMaterial,
 {
     const Saturation bubble = saturation(newMaterial(), phaseIds, pressure, z, 0.0, extrapolated);
     const Saturation dew = saturation(newMaterial(), phaseIds, pressure, z, 1.0, extrapolated);
-    return {z, bubble.temperature, bubble.incipient, dew.temperature, dew.incipient,
-            bubble.extrapolated, dew.extrapolated};
+    return {z,
+            bubble.temperature,
+            bubble.incipient,
+            dew.temperature,
+            dew.incipient,
+            bubble.extrapolated,
+            dew.extrapolated};
 }
 
 double offChord(const TxyPoint& a, const TxyPoint& mid, const TxyPoint& b)
@@ -77,8 +82,8 @@ std::vector<TxyPoint> computeTxy(const std::function<MaterialStream()>& newMater
 {
     std::vector<TxyPoint> curve;
     for (int i = 0; i < points; ++i)
-        curve.push_back(pointAt(newMaterial, phaseIds, pressure, static_cast<double>(i) / (points - 1),
-                                extrapolated));
+        curve.push_back(pointAt(newMaterial, phaseIds, pressure,
+                                static_cast<double>(i) / (points - 1), extrapolated));
     double low = curve.front().bubbleT, high = low;
     for (const TxyPoint& p : curve) {
         low = std::min({low, p.bubbleT, p.dewT});

@@ -9,11 +9,11 @@
 #include "MaterialStream.h"
 
 struct TxyPoint {
-    double z;          // mole fraction of the first component in the feed
-    double bubbleT;    // K, feed as liquid at its bubble point
-    double bubbleY;    // first component's fraction in the incipient vapour (NaN: not given)
-    double dewT;       // K, feed as vapour at its dew point
-    double dewX;       // first component's fraction in the incipient liquid (NaN: not given)
+    double z;        // mole fraction of the first component in the feed
+    double bubbleT;  // K, feed as liquid at its bubble point
+    double bubbleY;  // first component's fraction in the incipient vapour (NaN: not given)
+    double dewT;     // K, feed as vapour at its dew point
+    double dewX;     // first component's fraction in the incipient liquid (NaN: not given)
     bool bubbleExtrapolated = false;  // the property package extrapolates at this bubble point
     bool dewExtrapolated = false;     // ... at this dew point
 };
@@ -32,4 +32,5 @@ std::vector<TxyPoint> computeTxy(const std::function<MaterialStream()>& newMater
 
 // The points as CSV, one line per feed, with a header naming the components; the last two
 // columns are 1 where the package extrapolates.
-std::string txyCsv(const std::vector<std::wstring>& components, const std::vector<TxyPoint>& points);
+std::string txyCsv(const std::vector<std::wstring>& components,
+                   const std::vector<TxyPoint>& points);

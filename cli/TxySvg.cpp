@@ -41,9 +41,13 @@ struct Scale {
     double x(double fraction) const { return kLeft + fraction * (kRight - kLeft); }
     double y(double kelvin) const
     {
-        return kBottom - (temperatureIn(unit, kelvin) - t.low) / (t.high - t.low) * (kBottom - kTop);
+        return kBottom -
+               (temperatureIn(unit, kelvin) - t.low) / (t.high - t.low) * (kBottom - kTop);
     }
-    double yOfTick(double shown) const { return kBottom - (shown - t.low) / (t.high - t.low) * (kBottom - kTop); }
+    double yOfTick(double shown) const
+    {
+        return kBottom - (shown - t.low) / (t.high - t.low) * (kBottom - kTop);
+    }
 };
 
 std::string line(double x1, double y1, double x2, double y2, const char* style)
@@ -55,8 +59,8 @@ std::string line(double x1, double y1, double x2, double y2, const char* style)
 std::string text(double x, double y, const char* anchor, const std::string& content,
                  const char* extra = "")
 {
-    return "<text x=\"" + format("%.2f", x) + "\" y=\"" + format("%.2f", y) +
-           "\" text-anchor=\"" + anchor + "\"" + extra + ">" + content + "</text>\n";
+    return "<text x=\"" + format("%.2f", x) + "\" y=\"" + format("%.2f", y) + "\" text-anchor=\"" +
+           anchor + "\"" + extra + ">" + content + "</text>\n";
 }
 
 std::string axes(const Scale& scale)
@@ -64,19 +68,24 @@ std::string axes(const Scale& scale)
     std::string svg = "<g id=\"axes\" stroke=\"#000\" stroke-width=\"1\">\n";
     svg += line(kLeft, kBottom, kRight, kBottom, "");
     svg += line(kLeft, kTop, kLeft, kBottom, "");
-    for (int i = 0; i <= 10; ++i) svg += line(scale.x(i / 10.0), kBottom, scale.x(i / 10.0), kBottom + 6, "");
-    for (double t : scale.t.values) svg += line(kLeft - 6, scale.yOfTick(t), kLeft, scale.yOfTick(t), "");
+    for (int i = 0; i <= 10; ++i)
+        svg += line(scale.x(i / 10.0), kBottom, scale.x(i / 10.0), kBottom + 6, "");
+    for (double t : scale.t.values)
+        svg += line(kLeft - 6, scale.yOfTick(t), kLeft, scale.yOfTick(t), "");
     svg += "</g>\n<g id=\"grid\" stroke=\"#ddd\" stroke-width=\"1\">\n";
-    for (int i = 1; i <= 10; ++i) svg += line(scale.x(i / 10.0), kTop, scale.x(i / 10.0), kBottom, "");
+    for (int i = 1; i <= 10; ++i)
+        svg += line(scale.x(i / 10.0), kTop, scale.x(i / 10.0), kBottom, "");
     for (double t : scale.t.values)
         if (t > scale.t.low) svg += line(kLeft, scale.yOfTick(t), kRight, scale.yOfTick(t), "");
     svg += "</g>\n<g id=\"tick-labels\" font-size=\"12\">\n";
-    for (int i = 0; i <= 10; ++i) svg += text(scale.x(i / 10.0), kBottom + 20, "middle", format("%.1f", i / 10.0));
+    for (int i = 0; i <= 10; ++i)
+        svg += text(scale.x(i / 10.0), kBottom + 20, "middle", format("%.1f", i / 10.0));
     const double step = scale.t.values.size() > 1 ? scale.t.values[1] - scale.t.values[0] : 1.0;
     const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
     char pattern[16];
     snprintf(pattern, sizeof pattern, "%%.%df", decimals);
-    for (double t : scale.t.values) svg += text(kLeft - 10, scale.yOfTick(t) + 4, "end", format(pattern, t));
+    for (double t : scale.t.values)
+        svg += text(kLeft - 10, scale.yOfTick(t) + 4, "end", format(pattern, t));
     return svg + "</g>\n";
 }
 
@@ -105,7 +114,8 @@ std::string extrapolatedStretches(const char* curve, const std::vector<TxyPoint>
         size_t end = i + 1;
         while (end + 1 < points.size() && (points[end].*flagged || points[end + 1].*flagged)) ++end;
         svg += std::string("<polyline class=\"extrapolated\" data-curve=\"") + curve +
-               "\" fill=\"none\" stroke=\"#f2b134\" stroke-opacity=\"0.6\" stroke-width=\"9\" points=\"";
+               "\" fill=\"none\" stroke=\"#f2b134\" stroke-opacity=\"0.6\" stroke-width=\"9\" "
+               "points=\"";
         for (size_t k = i; k <= end; ++k)
             svg += (k > i ? " " : "") + format("%.2f", scale.x(points[k].z)) + "," +
                    format("%.2f", scale.y(points[k].*temperature));
@@ -121,9 +131,11 @@ std::string regionLabels(const std::vector<TxyPoint>& points, const Scale& scale
     const TxyPoint& middle = points[points.size() / 2];
     size_t widest = 0;
     for (size_t i = 0; i < points.size(); ++i)
-        if (points[i].dewT - points[i].bubbleT > points[widest].dewT - points[widest].bubbleT) widest = i;
+        if (points[i].dewT - points[i].bubbleT > points[widest].dewT - points[widest].bubbleT)
+            widest = i;
     const TxyPoint& w = points[widest];
-    const double vapourY = (scale.y(middle.dewT) + kTop) / 2, liquidY = (scale.y(middle.bubbleT) + kBottom) / 2;
+    const double vapourY = (scale.y(middle.dewT) + kTop) / 2,
+                 liquidY = (scale.y(middle.bubbleT) + kBottom) / 2;
     return "<g id=\"regions\" font-size=\"15\" font-weight=\"bold\" fill=\"#555\">\n" +
            text(scale.x(middle.z), vapourY + 5, "middle", "V", " id=\"region-vapor\"") +
            text(scale.x(middle.z), liquidY + 5, "middle", "L", " id=\"region-liquid\"") +
@@ -134,7 +146,8 @@ std::string regionLabels(const std::vector<TxyPoint>& points, const Scale& scale
 
 std::string legendEntry(double x, const char* colour, const std::string& label)
 {
-    return line(x, 52, x + 30, 52, (std::string("stroke=\"") + colour + "\" stroke-width=\"2\"").c_str()) +
+    return line(x, 52, x + 30, 52,
+                (std::string("stroke=\"") + colour + "\" stroke-width=\"2\"").c_str()) +
            text(x + 36, 56, "start", label);
 }
 
@@ -156,9 +169,9 @@ std::string txySvg(const std::vector<std::wstring>& components, const std::wstri
     const double height = kHeight + kWarningLine * static_cast<double>(warnings.size() + 1);
 
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + format("%.0f", kWidth) +
-                      "\" height=\"" + format("%.0f", height) + "\" viewBox=\"0 0 " +
-                      format("%.0f", kWidth) + " " + format("%.0f", height) +
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                      format("%.0f", kWidth) + "\" height=\"" + format("%.0f", height) +
+                      "\" viewBox=\"0 0 " + format("%.0f", kWidth) + " " + format("%.0f", height) +
                       "\" font-family=\"sans-serif\">\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
     svg += text(kWidth / 2, 28, "middle",
@@ -168,10 +181,12 @@ std::string txySvg(const std::vector<std::wstring>& components, const std::wstri
     svg += text((kLeft + kRight) / 2, kBottom + 45, "middle",
                 "Mole fraction of " + first + " (x in the liquid, y in the vapour)",
                 " font-size=\"13\" id=\"x-label\"");
-    svg += "<text id=\"y-label\" font-size=\"13\" text-anchor=\"middle\" transform=\"translate(24 " +
-           format("%.2f", (kTop + kBottom) / 2) + ") rotate(-90)\">Temperature [" +
-           xmlText(unitSymbol(unit)) + "]</text>\n";
-    svg += extrapolatedStretches("bubble", points, scale, &TxyPoint::bubbleT, &TxyPoint::bubbleExtrapolated);
+    svg +=
+        "<text id=\"y-label\" font-size=\"13\" text-anchor=\"middle\" transform=\"translate(24 " +
+        format("%.2f", (kTop + kBottom) / 2) + ") rotate(-90)\">Temperature [" +
+        xmlText(unitSymbol(unit)) + "]</text>\n";
+    svg += extrapolatedStretches("bubble", points, scale, &TxyPoint::bubbleT,
+                                 &TxyPoint::bubbleExtrapolated);
     svg += extrapolatedStretches("dew", points, scale, &TxyPoint::dewT, &TxyPoint::dewExtrapolated);
     svg += polyline("bubble-curve", "#1f5fbf", points, scale, &TxyPoint::bubbleT);
     svg += polyline("dew-curve", "#c8322d", points, scale, &TxyPoint::dewT);
@@ -180,14 +195,17 @@ std::string txySvg(const std::vector<std::wstring>& components, const std::wstri
     svg += legendEntry(kLeft + 10, "#1f5fbf", "Bubble curve T(x), saturated liquid");
     svg += legendEntry(kLeft + 260, "#c8322d", "Dew curve T(y), saturated vapour");
     if (anyExtrapolated)
-        svg += line(kLeft + 500, 52, kLeft + 530, 52, "stroke=\"#f2b134\" stroke-opacity=\"0.6\" stroke-width=\"9\"") +
+        svg += line(kLeft + 500, 52, kLeft + 530, 52,
+                    "stroke=\"#f2b134\" stroke-opacity=\"0.6\" stroke-width=\"9\"") +
                text(kLeft + 536, 56, "start", "extrapolated");
     svg += "</g>\n";
-    svg += text(12, kHeight - 4, "start", "Model: " + xmlText(model.empty() ? L"not named by the package" : model),
+    svg += text(12, kHeight - 4, "start",
+                "Model: " + xmlText(model.empty() ? L"not named by the package" : model),
                 " id=\"model\" font-size=\"10\"");
     for (size_t i = 0; i < warnings.size(); ++i)
         svg += text(12, kHeight + kWarningLine * static_cast<double>(i + 1) - 4, "start",
-                    (i == 0 ? "Warning: " : "") + xmlText(warnings[i]), " class=\"warning\" font-size=\"10\"");
+                    (i == 0 ? "Warning: " : "") + xmlText(warnings[i]),
+                    " class=\"warning\" font-size=\"10\"");
     svg += "</svg>\n";
     return svg;
 }

@@ -15,8 +15,8 @@ struct PressureName {
     double pascals;
 };
 const PressureName kPressures[] = {
-    {L"Pa", PressureUnit::Pa, 1.0},      {L"kPa", PressureUnit::kPa, 1e3},
-    {L"bar", PressureUnit::bar, 1e5},    {L"MPa", PressureUnit::MPa, 1e6},
+    {L"Pa", PressureUnit::Pa, 1.0},        {L"kPa", PressureUnit::kPa, 1e3},
+    {L"bar", PressureUnit::bar, 1e5},      {L"MPa", PressureUnit::MPa, 1e6},
     {L"atm", PressureUnit::atm, 101325.0},
 };
 
@@ -25,7 +25,9 @@ struct TemperatureName {
     TemperatureUnit unit;
 };
 const TemperatureName kTemperatures[] = {
-    {L"K", TemperatureUnit::K}, {L"C", TemperatureUnit::C}, {L"\u00B0C", TemperatureUnit::C},
+    {L"K", TemperatureUnit::K},
+    {L"C", TemperatureUnit::C},
+    {L"\u00B0C", TemperatureUnit::C},
     {L"degC", TemperatureUnit::C},
 };
 
@@ -53,8 +55,9 @@ std::pair<double, std::wstring> splitQuantity(const std::wstring& text, const wc
     wchar_t* end = nullptr;
     const double value = t.empty() ? 0.0 : std::wcstod(t.c_str(), &end);
     if (t.empty() || end == t.c_str() || !std::isfinite(value))
-        throw usageError(L"--" + std::wstring(option) + L" needs a number, optionally with a unit (" +
-                         units + L"), not '" + text + L"'.");
+        throw usageError(L"--" + std::wstring(option) +
+                         L" needs a number, optionally with a unit (" + units + L"), not '" + text +
+                         L"'.");
     return {value, trimmed(end)};
 }
 
@@ -79,8 +82,10 @@ Units parseUnits(const std::wstring& text)
             units.temperature = t->unit;
             temperature = true;
         } else {
-            throw usageError(L"--units takes SI, or one pressure unit (Pa, kPa, bar, MPa, atm) and/or "
-                             L"one temperature unit (K, C), comma-separated; not '" + text + L"'.");
+            throw usageError(
+                L"--units takes SI, or one pressure unit (Pa, kPa, bar, MPa, atm) and/or "
+                L"one temperature unit (K, C), comma-separated; not '" +
+                text + L"'.");
         }
         if (comma == std::wstring::npos) return units;
         start = comma + 1;

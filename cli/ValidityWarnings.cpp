@@ -17,9 +17,9 @@ enum Constant {
     ConstantCount
 };
 const std::vector<std::wstring> kConstantNames = {
-    L"criticalTemperature",    L"triplePointTemperature", L"idealGasHeatCapacityTmin",
-    L"idealGasHeatCapacityTmax", L"vaporPressureTmin",    L"vaporPressureTmax",
-    L"heatOfVaporizationTmin", L"heatOfVaporizationTmax",
+    L"criticalTemperature",      L"triplePointTemperature", L"idealGasHeatCapacityTmin",
+    L"idealGasHeatCapacityTmax", L"vaporPressureTmin",      L"vaporPressureTmax",
+    L"heatOfVaporizationTmin",   L"heatOfVaporizationTmax",
 };
 
 }  // namespace
@@ -52,7 +52,8 @@ std::vector<std::wstring> ValidityWarnings::causes(double t) const
                             temperatureText(at(CriticalTemperature, i), m_unit) +
                             L"): its vapour pressure is extrapolated.");
         if (belowTriple)
-            found.push_back(id + L" is below its triple point, " + temperatureText(at(TriplePoint, i), m_unit) +
+            found.push_back(id + L" is below its triple point, " +
+                            temperatureText(at(TriplePoint, i), m_unit) +
                             L": it would be solid, which the model does not know.");
         if (t < at(HeatCapacityMin, i) || t > at(HeatCapacityMax, i))
             found.push_back(L"Beyond the heat-capacity range of " + id + L" (" +
@@ -76,7 +77,8 @@ Validity ValidityWarnings::check(MaterialStream& material, double t)
     if (!codes) return validity;
     for (size_t i = 0; i < codes->size(); ++i)
         if ((*codes)[i] == 1)
-            validity.extrapolated += (validity.extrapolated.empty() ? L"" : L" and ") + kCheckedProperties[i];
+            validity.extrapolated +=
+                (validity.extrapolated.empty() ? L"" : L" and ") + kCheckedProperties[i];
     if (!validity.extrapolated.empty()) validity.causes = causes(t);
     return validity;
 }
@@ -85,8 +87,9 @@ std::vector<std::wstring> ValidityWarnings::flashWarnings(MaterialStream& materi
 {
     const Validity validity = check(material, t);
     if (validity.extrapolated.empty()) return {};
-    std::vector<std::wstring> warnings{L"The property package extrapolates " + validity.extrapolated +
-                                       L" at " + temperatureText(t, m_unit) + L" (ValidityCheck)."};
+    std::vector<std::wstring> warnings{L"The property package extrapolates " +
+                                       validity.extrapolated + L" at " +
+                                       temperatureText(t, m_unit) + L" (ValidityCheck)."};
     warnings.insert(warnings.end(), validity.causes.begin(), validity.causes.end());
     return warnings;
 }

@@ -14,8 +14,8 @@
 
 // What the package says about one state.
 struct Validity {
-    std::wstring extrapolated;          // the properties it extrapolates, "" when none
-    std::vector<std::wstring> causes;   // why, one sentence each, without the temperature
+    std::wstring extrapolated;         // the properties it extrapolates, "" when none
+    std::vector<std::wstring> causes;  // why, one sentence each, without the temperature
 };
 
 class ValidityWarnings {

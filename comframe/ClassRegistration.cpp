@@ -11,7 +11,10 @@
 namespace {
 
 // Our ProgIDs and descriptions are ASCII literals.
-std::wstring wide(const char* ascii) { return std::wstring(ascii, ascii + strlen(ascii)); }
+std::wstring wide(const char* ascii)
+{
+    return std::wstring(ascii, ascii + strlen(ascii));
+}
 
 std::wstring clsidText(REFCLSID clsid)
 {

@@ -21,7 +21,8 @@ struct RegistryRow {
 };
 
 // The rows of one class, parents before their subkeys. May throw std::bad_alloc.
-std::vector<RegistryRow> registryRows(const ServerClass& serverClass, const std::wstring& modulePath);
+std::vector<RegistryRow> registryRows(const ServerClass& serverClass,
+                                      const std::wstring& modulePath);
 
 // For the DLL whose module handle setModuleInstance recorded.
 HRESULT registerServerClasses(ServerClassRange classes) noexcept;

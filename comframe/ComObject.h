@@ -40,7 +40,8 @@ template <class Owner>
 class InterfaceList {
 public:
     template <std::size_t N>
-    constexpr InterfaceList(const InterfaceRow<Owner> (&rows)[N]) noexcept : m_rows(rows), m_count(N)
+    constexpr InterfaceList(const InterfaceRow<Owner> (&rows)[N]) noexcept
+        : m_rows(rows), m_count(N)
     {
     }
     const InterfaceRow<Owner>* begin() const noexcept { return m_rows; }

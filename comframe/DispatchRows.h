@@ -53,8 +53,7 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE Invoke(DISPID dispId, REFIID, LCID, WORD flags, DISPPARAMS* params,
-                                     VARIANT* result, EXCEPINFO* excepInfo,
-                                     UINT* argErr) override
+                                     VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) override
     {
         // DispInvoke reads the argument arrays as far as their counts say, without checking them.
         if (!params || (params->cArgs && !params->rgvarg) ||
@@ -69,5 +68,8 @@ public:
 
 private:
     PrimaryUnknown* primary() noexcept { return static_cast<Owner*>(this); }
-    DispatchTarget target() { return static_cast<Owner*>(this)->dispatchTarget(static_cast<Interface*>(this)); }
+    DispatchTarget target()
+    {
+        return static_cast<Owner*>(this)->dispatchTarget(static_cast<Interface*>(this));
+    }
 };

@@ -10,7 +10,10 @@ std::atomic<HINSTANCE> g_instance{nullptr};
 
 }  // namespace
 
-void lockModule() noexcept { ++g_lockCount; }
+void lockModule() noexcept
+{
+    ++g_lockCount;
+}
 
 void unlockModule() noexcept
 {
@@ -19,10 +22,22 @@ void unlockModule() noexcept
     if (count == 1) g_served.store(true);
 }
 
-bool moduleIsUnused() noexcept { return g_lockCount.load() == 0; }
+bool moduleIsUnused() noexcept
+{
+    return g_lockCount.load() == 0;
+}
 
-bool moduleHasServed() noexcept { return g_served.load(); }
+bool moduleHasServed() noexcept
+{
+    return g_served.load();
+}
 
-HINSTANCE moduleInstance() noexcept { return g_instance.load(); }
+HINSTANCE moduleInstance() noexcept
+{
+    return g_instance.load();
+}
 
-void setModuleInstance(HINSTANCE instance) noexcept { g_instance.store(instance); }
+void setModuleInstance(HINSTANCE instance) noexcept
+{
+    g_instance.store(instance);
+}

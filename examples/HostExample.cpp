@@ -73,7 +73,8 @@ std::wstring errorDescription()
 bool check(HRESULT hr, const char* step)
 {
     if (SUCCEEDED(hr)) return true;
-    std::printf("%s failed: 0x%08lX %ls\n", step, static_cast<unsigned long>(hr), errorDescription().c_str());
+    std::printf("%s failed: 0x%08lX %ls\n", step, static_cast<unsigned long>(hr),
+                errorDescription().c_str());
     return false;
 }
 
@@ -83,7 +84,8 @@ std::vector<double> getProp(ICapeThermoMaterialObject* material, const wchar_t* 
 {
     Bstr name(property), phaseName(phase), calc(calcType), basis(L"mole");
     Variant allComponents, result;  // VT_EMPTY ids: every component
-    material->GetProp(name.get(), phaseName.get(), *allComponents.get(), calc.get(), basis.get(), result.put());
+    material->GetProp(name.get(), phaseName.get(), *allComponents.get(), calc.get(), basis.get(),
+                      result.put());
     return doublesOf(result);
 }
 
@@ -93,7 +95,8 @@ int run()
     CLSID clsid;
     if (!check(CLSIDFromProgID(L"Orvex.Quorvix", &clsid), "CLSIDFromProgID")) return 1;
     ComPtr<IThermoBroker> broker;
-    if (!check(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IThermoBroker, broker.putVoid()),
+    if (!check(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IThermoBroker,
+                                broker.putVoid()),
                "CoCreateInstance"))
         return 1;
 
@@ -111,12 +114,15 @@ int run()
 
     // 3. The material template is another interface of the broker, reached by QueryInterface.
     ComPtr<ICapeThermoMaterialTemplate> materialTemplate;
-    if (!check(broker.queryInterface(IID_ICapeThermoMaterialTemplate, materialTemplate), "QueryInterface(template)"))
+    if (!check(broker.queryInterface(IID_ICapeThermoMaterialTemplate, materialTemplate),
+               "QueryInterface(template)"))
         return 1;
     ComPtr<IDispatch> created;
-    if (!check(materialTemplate->CreateMaterialObject(created.put()), "CreateMaterialObject")) return 1;
+    if (!check(materialTemplate->CreateMaterialObject(created.put()), "CreateMaterialObject"))
+        return 1;
     ComPtr<ICapeThermoMaterialObject> material;
-    if (!check(created.queryInterface(IID_ICapeThermoMaterialObject, material), "QueryInterface(material)"))
+    if (!check(created.queryInterface(IID_ICapeThermoMaterialObject, material),
+               "QueryInterface(material)"))
         return 1;
 
     // 4. The state: temperature [K] and pressure [Pa], then the overall mole fractions.
@@ -136,7 +142,8 @@ int run()
     Variant noProperties, enthalpy;
     putStrings(enthalpy, {L"enthalpy"});
     if (!check(material->CalcEquilibrium(tp.get(), *noProperties.get()), "CalcEquilibrium(TP)") ||
-        !check(material->CalcProp(*enthalpy.get(), *phases.get(), mixture.get()), "CalcProp(enthalpy)"))
+        !check(material->CalcProp(*enthalpy.get(), *phases.get(), mixture.get()),
+               "CalcProp(enthalpy)"))
         return 1;
 
     // 6. The results.
@@ -148,8 +155,8 @@ int run()
             std::printf("%ls: results missing\n", phase);
             return 1;
         }
-        std::printf("%-6ls phase fraction %.6f  benzene %.6f  toluene %.6f  enthalpy %.1f J/mol\n", phase,
-                    amount[0], x[0], x[1], h[0]);
+        std::printf("%-6ls phase fraction %.6f  benzene %.6f  toluene %.6f  enthalpy %.1f J/mol\n",
+                    phase, amount[0], x[0], x[1], h[0]);
     }
 
     // 7. A failure: a flash type the package does not know. The HRESULT comes back unchanged

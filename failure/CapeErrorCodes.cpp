@@ -8,7 +8,10 @@ struct KnownCode {
     const char* meaning;
 };
 
-constexpr HRESULT cape(unsigned long value) { return static_cast<HRESULT>(value); }
+constexpr HRESULT cape(unsigned long value)
+{
+    return static_cast<HRESULT>(value);
+}
 
 const KnownCode kKnownCodes[] = {
     {cape(0x80040501), "ECapeUnknown", "unknown CAPE-OPEN error"},

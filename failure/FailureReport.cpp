@@ -77,8 +77,8 @@ CString takeThreadErrorDescription()
     if (GetErrorInfo(0, info.put()) != S_OK || !info) return text;
     Bstr description;
     if (FAILED(info->GetDescription(description.put())) || !description.valid()) return text;
-    const int length = WideCharToMultiByte(CP_ACP, 0, description.get(), -1, nullptr, 0, nullptr,
-                                           nullptr);
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, description.get(), -1, nullptr, 0, nullptr, nullptr);
     if (length <= 1) return text;
     WideCharToMultiByte(CP_ACP, 0, description.get(), -1, text.GetBuffer(length), length, nullptr,
                         nullptr);

@@ -25,7 +25,7 @@ struct FailureRecord {
 // and what else it said.
 struct FailureCause {
     CString text;
-    CString source;    // empty: ours
+    CString source;  // empty: ours
     CString moreInfo;
 };
 
@@ -35,7 +35,10 @@ public:
     // Inside a boundary only (it may throw std::bad_alloc).
     HRESULT fail(HRESULT code, FailureCause cause);
     HRESULT fail(HRESULT code, const char* text) { return fail(code, FailureCause{text, {}, {}}); }
-    HRESULT fail(HRESULT code, const CString& text) { return fail(code, FailureCause{text, {}, {}}); }
+    HRESULT fail(HRESULT code, const CString& text)
+    {
+        return fail(code, FailureCause{text, {}, {}});
+    }
 
     // Runs a method body inside comBoundary and reports its failure.
     template <class Body>
@@ -80,4 +83,7 @@ CString takeThreadErrorDescription();
 
 // Called before a call whose failure is described from the thread's error information, so that
 // nothing left by an earlier call passes for its description.
-inline void clearThreadErrorInfo() noexcept { SetErrorInfo(0, nullptr); }
+inline void clearThreadErrorInfo() noexcept
+{
+    SetErrorInfo(0, nullptr);
+}

@@ -30,7 +30,8 @@ int CHelperFns::SafeArray2DoubleArray(SAFEARRAY* psa, double* values, long maxCo
     LONG upper = 0;
     if (FAILED(SafeArrayGetLBound(psa, 1, &lower)) || FAILED(SafeArrayGetUBound(psa, 1, &upper)))
         return 0;
-    const long long count = std::min<long long>(static_cast<long long>(upper) - lower + 1, maxCount);
+    const long long count =
+        std::min<long long>(static_cast<long long>(upper) - lower + 1, maxCount);
     // Indexes from 0 whatever the lower bound, as an element fetch would take them: an array
     // starting at 1 fails at its first read.
     long i = 0;

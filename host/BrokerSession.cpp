@@ -47,13 +47,15 @@ BrokerSession::BrokerSession()
     });
 }
 
-std::vector<std::wstring> BrokerSession::readList(
-    const wchar_t* call, HRESULT (STDMETHODCALLTYPE IThermoBroker::*get)(VARIANT*))
+std::vector<std::wstring>
+BrokerSession::readList(const wchar_t* call,
+                        HRESULT (STDMETHODCALLTYPE IThermoBroker::*get)(VARIANT*))
 {
     Variant list;
     comCall(ExitCode::Setup, call, [&] { return (m_broker.get()->*get)(list.put()); });
     auto values = readStringArray(*list.get());
-    if (!values) throw HostFailure{ExitCode::Setup, std::wstring(call) + L" returned no list of names."};
+    if (!values)
+        throw HostFailure{ExitCode::Setup, std::wstring(call) + L" returned no list of names."};
     return *values;
 }
 
@@ -83,7 +85,8 @@ void BrokerSession::load(const std::wstring& name)
         throw HostFailure{ExitCode::Setup, L"There is no saved package named \"" + name +
                                                L"\" (see 'thermo-cli packages')."};
     Bstr text = bstrOf(name);
-    comCall(ExitCode::Setup, quoted(L"LoadPackage", name), [&] { return m_broker->LoadPackage(text.get()); });
+    comCall(ExitCode::Setup, quoted(L"LoadPackage", name),
+            [&] { return m_broker->LoadPackage(text.get()); });
 }
 
 void BrokerSession::save(const std::wstring& name)
@@ -143,7 +146,8 @@ void BrokerSession::setComponents(const std::vector<std::wstring>& ids)
 {
     Variant list;
     setStringArray(list, ids);
-    comCall(ExitCode::Setup, L"SetComponentIds", [&] { return m_broker->SetComponentIds(*list.get()); });
+    comCall(ExitCode::Setup, L"SetComponentIds",
+            [&] { return m_broker->SetComponentIds(*list.get()); });
 }
 
 void BrokerSession::setPhases(const std::vector<std::wstring>& ids)
@@ -189,8 +193,9 @@ PropertyPackage BrokerSession::propertyPackageObject()
 MaterialStream BrokerSession::newMaterial()
 {
     ComPtr<ICapeThermoMaterialTemplate> materialTemplate;
-    comCall(ExitCode::Setup, L"QueryInterface(ICapeThermoMaterialTemplate)",
-            [&] { return m_broker.queryInterface(IID_ICapeThermoMaterialTemplate, materialTemplate); });
+    comCall(ExitCode::Setup, L"QueryInterface(ICapeThermoMaterialTemplate)", [&] {
+        return m_broker.queryInterface(IID_ICapeThermoMaterialTemplate, materialTemplate);
+    });
     ComPtr<IDispatch> created;
     comCall(ExitCode::Setup, L"CreateMaterialObject",
             [&] { return materialTemplate->CreateMaterialObject(created.put()); });

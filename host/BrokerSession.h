@@ -58,8 +58,10 @@ public:
     MaterialStream newMaterial();
 
 private:
-    std::vector<std::wstring> readList(const wchar_t* call, HRESULT (STDMETHODCALLTYPE IThermoBroker::*get)(VARIANT*));
-    std::wstring readText(const wchar_t* call, HRESULT (STDMETHODCALLTYPE IThermoBroker::*get)(BSTR*));
+    std::vector<std::wstring> readList(const wchar_t* call,
+                                       HRESULT (STDMETHODCALLTYPE IThermoBroker::*get)(VARIANT*));
+    std::wstring readText(const wchar_t* call,
+                          HRESULT (STDMETHODCALLTYPE IThermoBroker::*get)(BSTR*));
 
     ComPtr<IThermoBroker> m_broker;
 };

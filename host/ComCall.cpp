@@ -101,7 +101,8 @@ std::wstring failureMessage(const std::wstring& call, HRESULT hr)
     if (description.get() && *description.get()) {
         message += L"\n  The component says: ";
         message += description.get();
-        if (source.get() && *source.get()) message += std::wstring(L" (source: ") + source.get() + L")";
+        if (source.get() && *source.get())
+            message += std::wstring(L" (source: ") + source.get() + L")";
     }
     return message;
 }

@@ -12,8 +12,8 @@ SAFEARRAY* arrayOf(const VARIANT& value, VARTYPE element)
 {
     const VARTYPE base = value.vt & ~VT_BYREF;
     if (base != (VT_ARRAY | element) && base != (VT_ARRAY | VT_VARIANT)) return nullptr;
-    SAFEARRAY* array = (value.vt & VT_BYREF) ? (value.pparray ? *value.pparray : nullptr)
-                                             : value.parray;
+    SAFEARRAY* array =
+        (value.vt & VT_BYREF) ? (value.pparray ? *value.pparray : nullptr) : value.parray;
     return array && SafeArrayGetDim(array) == 1 ? array : nullptr;
 }
 
@@ -83,7 +83,8 @@ void setStringArray(Variant& out, const std::vector<std::wstring>& values)
         SafeArrayData<BSTR> data(array.get());
         if (FAILED(data.result())) throw std::bad_alloc();
         for (size_t i = 0; i < values.size(); ++i) {
-            data.data()[i] = SysAllocStringLen(values[i].data(), static_cast<UINT>(values[i].size()));
+            data.data()[i] =
+                SysAllocStringLen(values[i].data(), static_cast<UINT>(values[i].size()));
             if (!data.data()[i]) throw std::bad_alloc();
         }
     }
@@ -119,5 +120,6 @@ std::optional<std::vector<double>> readDoubleArray(const VARIANT& value)
 
 std::optional<std::vector<long>> readLongArray(const VARIANT& value)
 {
-    return readArray<long>(value, VT_I4, [](const VARIANT& v) { return static_cast<long>(v.lVal); });
+    return readArray<long>(value, VT_I4,
+                           [](const VARIANT& v) { return static_cast<long>(v.lVal); });
 }

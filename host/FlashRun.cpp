@@ -28,15 +28,16 @@ constexpr double kAmountTolerance = 1e-6;
 const wchar_t* const kOtherPhaseLabels[] = {L"Vapor", L"Liquid", L"Liquid2"};
 
 // A phase outside `phaseIds` that the package wrote a positive amount for, with that amount.
-std::optional<std::pair<std::wstring, double>> unlistedPhase(MaterialStream& material,
-                                                             const std::vector<std::wstring>& phaseIds)
+std::optional<std::pair<std::wstring, double>>
+unlistedPhase(MaterialStream& material, const std::vector<std::wstring>& phaseIds)
 {
     for (const wchar_t* label : kOtherPhaseLabels) {
         bool listed = false;
         for (const std::wstring& id : phaseIds) listed = listed || _wcsicmp(id.c_str(), label) == 0;
         if (listed) continue;
         const auto amount = material.find(L"phaseFraction", label, nullptr, L"mole");
-        if (amount && amount->size() == 1 && amount->front() > 0) return std::make_pair(std::wstring(label), amount->front());
+        if (amount && amount->size() == 1 && amount->front() > 0)
+            return std::make_pair(std::wstring(label), amount->front());
     }
     return std::nullopt;
 }
@@ -100,14 +101,17 @@ void requireWholeFeed(MaterialStream& material, const std::vector<std::wstring>&
     std::wstring message = L"The phases " + listed + L" hold " + formatFraction(held) +
                            L" of the feed, not all of it, so the result cannot be shown.";
     if (const auto missing = unlistedPhase(material, phaseIds))
-        message += L"\nThe property package also found a " + missing->first + L" phase (phase fraction " +
-                   formatFraction(missing->second) + L"), which the phase list does not name: add it, "
-                   L"e.g. --phases " + listed + L"," + missing->first + L".";
+        message += L"\nThe property package also found a " + missing->first +
+                   L" phase (phase fraction " + formatFraction(missing->second) +
+                   L"), which the phase list does not name: add it, "
+                   L"e.g. --phases " +
+                   listed + L"," + missing->first + L".";
     throw HostFailure{ExitCode::CalculationFailed, message};
 }
 
 // Phase enthalpies through CalcProp; a package without enthalpies still gives a flash result.
-void addEnthalpies(MaterialStream& material, FlashOutcome& outcome, const FlashConditions& conditions)
+void addEnthalpies(MaterialStream& material, FlashOutcome& outcome,
+                   const FlashConditions& conditions)
 {
     std::vector<std::wstring> labels;
     for (const PhaseState& phase : outcome.phases) labels.push_back(phase.label);
@@ -122,7 +126,8 @@ void addEnthalpies(MaterialStream& material, FlashOutcome& outcome, const FlashC
     } catch (const HostFailure& failure) {
         outcome.enthalpyProblem = failure.message;
     }
-    if (!outcome.enthalpy && conditions.kind == FlashKind::PH) outcome.enthalpy = conditions.enthalpy;
+    if (!outcome.enthalpy && conditions.kind == FlashKind::PH)
+        outcome.enthalpy = conditions.enthalpy;
 }
 
 }  // namespace

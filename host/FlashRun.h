@@ -24,18 +24,18 @@ const wchar_t* flashTypeName(FlashKind kind);
 
 struct PhaseState {
     std::wstring label;
-    double amount;                     // phase fraction, mol/mol feed
-    std::vector<double> fractions;     // mole fractions, broker component order
-    std::optional<double> enthalpy;    // J/mol
+    double amount;                   // phase fraction, mol/mol feed
+    std::vector<double> fractions;   // mole fractions, broker component order
+    std::optional<double> enthalpy;  // J/mol
 };
 
 struct FlashOutcome {
     double temperature;
     double pressure;
     std::vector<double> feed;
-    std::vector<PhaseState> phases;    // in the broker's phase order, present phases only
-    std::optional<double> enthalpy;    // overall, J/mol
-    std::wstring enthalpyProblem;      // why the enthalpies are missing, when they are
+    std::vector<PhaseState> phases;  // in the broker's phase order, present phases only
+    std::optional<double> enthalpy;  // overall, J/mol
+    std::wstring enthalpyProblem;    // why the enthalpies are missing, when they are
 };
 
 FlashOutcome runFlash(MaterialStream& material, const std::vector<std::wstring>& phaseIds,

@@ -31,8 +31,8 @@ void MaterialStream::setIndependentVar(const wchar_t* name, double value)
             [&] { return m_material->SetIndependentVar(*names.get(), *values.get()); });
 }
 
-void MaterialStream::setProp(const wchar_t* property, const wchar_t* phase,
-                             const wchar_t* calcType, const std::vector<double>& values)
+void MaterialStream::setProp(const wchar_t* property, const wchar_t* phase, const wchar_t* calcType,
+                             const std::vector<double>& values)
 {
     Bstr name = optionalBstr(property), phaseText = optionalBstr(phase),
          calc = optionalBstr(calcType), basis = optionalBstr(L"mole");
@@ -69,9 +69,8 @@ void MaterialStream::calcProp(const wchar_t* property, const std::vector<std::ws
     setStringArray(properties, {property});
     setStringArray(phaseList, phases);
     Bstr calc = optionalBstr(calcType);
-    comCall(ExitCode::CalculationFailed, quotedCall(L"CalcProp", property), [&] {
-        return m_material->CalcProp(*properties.get(), *phaseList.get(), calc.get());
-    });
+    comCall(ExitCode::CalculationFailed, quotedCall(L"CalcProp", property),
+            [&] { return m_material->CalcProp(*properties.get(), *phaseList.get(), calc.get()); });
 }
 
 std::optional<std::vector<double>> MaterialStream::find(const wchar_t* property,
@@ -94,8 +93,8 @@ double MaterialStream::value(const wchar_t* property, const std::wstring& phase,
 {
     const auto values = find(property, phase, calcType, basis);
     if (!values || values->size() != 1)
-        throw HostFailure{ExitCode::CalculationFailed,
-                          L"The material object holds no " + std::wstring(property) + L" for phase " +
-                              phase + L" after the calculation."};
+        throw HostFailure{ExitCode::CalculationFailed, L"The material object holds no " +
+                                                           std::wstring(property) + L" for phase " +
+                                                           phase + L" after the calculation."};
     return values->front();
 }

@@ -12,7 +12,9 @@
 class MaterialStream {
 public:
     explicit MaterialStream(ComPtr<ICapeThermoMaterialObject> material) noexcept
-        : m_material(std::move(material)) {}
+        : m_material(std::move(material))
+    {
+    }
 
     // "Temperature" [K], "Pressure" [Pa] or "PhaseFraction" (vapour, mol/mol).
     void setIndependentVar(const wchar_t* name, double value);

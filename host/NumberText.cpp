@@ -47,8 +47,10 @@ std::wstring formatNumber(double value, int decimals, int significant)
 std::wstring formatFraction(double value)
 {
     wchar_t text[64];
-    if (value != 0 && std::fabs(value) < 5e-7) swprintf(text, 64, L"%.2e", value);
-    else swprintf(text, 64, L"%.6f", value);
+    if (value != 0 && std::fabs(value) < 5e-7)
+        swprintf(text, 64, L"%.2e", value);
+    else
+        swprintf(text, 64, L"%.6f", value);
     return withoutNegativeZero(text);
 }
 

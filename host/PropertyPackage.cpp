@@ -17,7 +17,8 @@ std::optional<PackageComponents> PropertyPackage::components()
     PackageComponents result{*idList, {}, {}, {}};
     const size_t count = idList->size();
     // The other lists are optional extras: a short or missing one is left empty.
-    if (auto list = readStringArray(*formulae.get()); list && list->size() == count) result.formulae = *list;
+    if (auto list = readStringArray(*formulae.get()); list && list->size() == count)
+        result.formulae = *list;
     if (auto list = readDoubleArray(*boilingPoints.get()); list && list->size() == count)
         result.boilingPoints = *list;
     if (auto list = readDoubleArray(*weights.get()); list && list->size() == count)
@@ -47,8 +48,9 @@ std::wstring PropertyPackage::identity()
     return text;
 }
 
-std::optional<std::vector<double>> PropertyPackage::componentConstants(
-    MaterialStream& material, const std::vector<std::wstring>& names)
+std::optional<std::vector<double>>
+PropertyPackage::componentConstants(MaterialStream& material,
+                                    const std::vector<std::wstring>& names)
 {
     Variant list, values;
     setStringArray(list, names);
@@ -58,8 +60,8 @@ std::optional<std::vector<double>> PropertyPackage::componentConstants(
     return readDoubleArray(*values.get());
 }
 
-std::optional<std::vector<long>> PropertyPackage::validity(MaterialStream& material,
-                                                           const std::vector<std::wstring>& properties)
+std::optional<std::vector<long>>
+PropertyPackage::validity(MaterialStream& material, const std::vector<std::wstring>& properties)
 {
     Variant list, codes;
     setStringArray(list, properties);

@@ -15,14 +15,16 @@
 struct PackageComponents {
     std::vector<std::wstring> ids;
     std::vector<std::wstring> formulae;
-    std::vector<double> boilingPoints;    // K
-    std::vector<double> molecularWeights; // g/mol
+    std::vector<double> boilingPoints;     // K
+    std::vector<double> molecularWeights;  // g/mol
 };
 
 class PropertyPackage {
 public:
     explicit PropertyPackage(ComPtr<ICapeThermoPropertyPackage> package) noexcept
-        : m_package(std::move(package)) {}
+        : m_package(std::move(package))
+    {
+    }
 
     std::optional<PackageComponents> components();
     std::optional<std::vector<std::wstring>> phaseIds();

@@ -37,7 +37,9 @@ class Module {
 public:
     explicit Module(const std::wstring& path) : m_module(LoadLibraryW(path.c_str()))
     {
-        if (!m_module) throw SetupFailure{L"Cannot load " + path + L" (" + win32Message(GetLastError()) + L")"};
+        if (!m_module)
+            throw SetupFailure{L"Cannot load " + path + L" (" + win32Message(GetLastError()) +
+                               L")"};
     }
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
@@ -59,10 +61,12 @@ void registerServer(const std::wstring& path)
 {
     const Module module(path);
     using Entry = HRESULT(STDAPICALLTYPE*)();
-    const auto registerServer = reinterpret_cast<Entry>(reinterpret_cast<void*>(module.entry("DllRegisterServer")));
+    const auto registerServer =
+        reinterpret_cast<Entry>(reinterpret_cast<void*>(module.entry("DllRegisterServer")));
     if (!registerServer) throw SetupFailure{path + L" has no DllRegisterServer."};
     const HRESULT hr = registerServer();
-    if (FAILED(hr)) throw SetupFailure{L"DllRegisterServer of " + path + L" failed with " + hresultText(hr)};
+    if (FAILED(hr))
+        throw SetupFailure{L"DllRegisterServer of " + path + L" failed with " + hresultText(hr)};
 }
 
 void registerTypeLibrary(const std::wstring& path)
@@ -70,7 +74,9 @@ void registerTypeLibrary(const std::wstring& path)
     ITypeLib* library = nullptr;
     const HRESULT hr = LoadTypeLibEx(path.c_str(), REGKIND_REGISTER, &library);
     if (library) library->Release();
-    if (FAILED(hr)) throw SetupFailure{L"Registering the type library " + path + L" failed with " + hresultText(hr)};
+    if (FAILED(hr))
+        throw SetupFailure{L"Registering the type library " + path + L" failed with " +
+                           hresultText(hr)};
 }
 
 std::wstring systemDirectory()
@@ -86,7 +92,8 @@ std::wstring wow64SystemDirectory()
 {
     wchar_t buffer[MAX_PATH];
     const UINT length = GetSystemWow64DirectoryW(buffer, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) throw SetupFailure{L"Cannot find the 32-bit system directory."};
+    if (length == 0 || length >= MAX_PATH)
+        throw SetupFailure{L"Cannot find the 32-bit system directory."};
     return std::wstring(buffer, length);
 }
 
@@ -115,7 +122,8 @@ void checkPayload(const std::wstring& directory, const std::wstring& payloadDire
     }
 }
 
-void copyPayload(Journal& journal, const std::wstring& payloadDirectory, const std::wstring& directory)
+void copyPayload(Journal& journal, const std::wstring& payloadDirectory,
+                 const std::wstring& directory)
 {
     journal.createDirectories(directory);
     for (const PayloadFile& file : kPayload) {
@@ -133,17 +141,19 @@ void registerTypeLibraries(Journal& journal, const std::wstring& directory, Regi
     std::vector<ViewKey> otherView;
     for (const PayloadFile& file : kPayload)
         if (file.kind == PayloadKind::TypeLibrary)
-            for (const ViewKey& key : otherViewKeysOf(joinPath(directory, file.name))) otherView.push_back(key);
+            for (const ViewKey& key : otherViewKeysOf(joinPath(directory, file.name)))
+                otherView.push_back(key);
     std::vector<RegistryTree> before;
     for (const ViewKey& key : otherView) before.push_back(readRegistryTree(key));
-    captureClassRegistrations(
-        journal,
-        [&] {
-            for (const PayloadFile& file : kPayload)
-                if (file.kind == PayloadKind::TypeLibrary) registerTypeLibrary(joinPath(directory, file.name));
-            for (size_t i = 0; i < otherView.size(); ++i) recordTreeChanges(journal, before[i], otherView[i]);
-        },
-        {ClassesCopy{view, {}}});
+    captureClassRegistrations(journal,
+                              [&] {
+                                  for (const PayloadFile& file : kPayload)
+                                      if (file.kind == PayloadKind::TypeLibrary)
+                                          registerTypeLibrary(joinPath(directory, file.name));
+                                  for (size_t i = 0; i < otherView.size(); ++i)
+                                      recordTreeChanges(journal, before[i], otherView[i]);
+                              },
+                              {ClassesCopy{view, {}}});
 }
 
 // The servers register themselves (DllRegisterServer). A 64-bit process cannot load the 32-bit
@@ -164,17 +174,20 @@ void registerEverything(Journal& journal, const std::wstring& directory, bool wi
         journal,
         [&] {
             for (const PayloadFile& file : kPayload)
-                if (file.kind == PayloadKind::ComServer) registerServer(joinPath(directory, file.name));
+                if (file.kind == PayloadKind::ComServer)
+                    registerServer(joinPath(directory, file.name));
         },
         serverCopies);
     registerTypeLibraries(journal, directory, RegistryView::Native);
     say(L"  registered ThermoBroker.dll, ReferenceThermoSystem.dll and both type libraries");
     if (!withX86) return;
     registerTypeLibraries(journal, joinPath(directory, kX86Dir), RegistryView::Wow32);
-    say(L"  registered the 32-bit build in " + std::wstring(kX86Dir) + L" in the 32-bit registry view");
+    say(L"  registered the 32-bit build in " + std::wstring(kX86Dir) +
+        L" in the 32-bit registry view");
 }
 
-void placeSearchPathTypeLibrary(Journal& journal, const std::wstring& directory, const std::wstring& systemDir)
+void placeSearchPathTypeLibrary(Journal& journal, const std::wstring& directory,
+                                const std::wstring& systemDir)
 {
     const std::wstring target = joinPath(systemDir, kSearchPathTypeLibrary);
     if (exists(target)) {
@@ -189,7 +202,8 @@ void placeSearchPathTypeLibrary(Journal& journal, const std::wstring& directory,
 // asked for a material object loads "Default" and resolves its property package.
 void saveDefaultPackage(Journal& journal, const std::wstring& directory)
 {
-    const std::wstring file = joinPath(joinPath(directory, product::kPackagesDirW), std::wstring(kDefaultPackage) + product::kPackageExtensionW);
+    const std::wstring file = joinPath(joinPath(directory, product::kPackagesDirW),
+                                       std::wstring(kDefaultPackage) + product::kPackageExtensionW);
     try {
         if (exists(file)) {
             say(L"  kept the existing package file " + file);
@@ -212,13 +226,15 @@ void saveDefaultPackage(Journal& journal, const std::wstring& directory)
     }
 }
 
-void runInstall(Journal& journal, const std::wstring& directory, const std::wstring& payloadDirectory)
+void runInstall(Journal& journal, const std::wstring& directory,
+                const std::wstring& payloadDirectory)
 {
     const bool withX86 = carriesX86Build(payloadDirectory);
     journal.createDirectories(directory);
     journal.attach(joinPath(directory, kManifestName));
     copyPayload(journal, payloadDirectory, directory);
-    if (withX86) copyPayload(journal, joinPath(payloadDirectory, kX86Dir), joinPath(directory, kX86Dir));
+    if (withX86)
+        copyPayload(journal, joinPath(payloadDirectory, kX86Dir), joinPath(directory, kX86Dir));
     say(L"  copied the program files to " + directory);
     journal.createDirectories(joinPath(directory, product::kPackagesDirW));
     journal.createDirectories(joinPath(directory, kDataDir));
@@ -226,11 +242,13 @@ void runInstall(Journal& journal, const std::wstring& directory, const std::wstr
     journal.setValue(product::kInstallDirKeyW, L"", REG_SZ, stringValue(directory));
     say(L"  set HKLM\\" + std::wstring(product::kInstallDirKeyW) + L" to " + directory);
     if (withX86) {
-        journal.setValue(product::kInstallDirKeyW, L"", REG_SZ, stringValue(directory), RegistryView::Wow32);
+        journal.setValue(product::kInstallDirKeyW, L"", REG_SZ, stringValue(directory),
+                         RegistryView::Wow32);
         say(L"  set the same value in the 32-bit registry view");
     }
     placeSearchPathTypeLibrary(journal, directory, systemDirectory());
-    if (withX86) placeSearchPathTypeLibrary(journal, joinPath(directory, kX86Dir), wow64SystemDirectory());
+    if (withX86)
+        placeSearchPathTypeLibrary(journal, joinPath(directory, kX86Dir), wow64SystemDirectory());
     saveDefaultPackage(journal, directory);
 }
 
@@ -240,7 +258,8 @@ std::wstring installerDirectory()
 {
     wchar_t path[MAX_PATH * 2];
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
-    if (length == 0 || length >= MAX_PATH * 2) throw SetupFailure{L"Cannot find the installer's own path."};
+    if (length == 0 || length >= MAX_PATH * 2)
+        throw SetupFailure{L"Cannot find the installer's own path."};
     std::wstring directory(path, length);
     return directory.substr(0, directory.find_last_of(L'\\'));
 }
@@ -249,17 +268,21 @@ std::wstring defaultInstallDirectory()
 {
     wchar_t programFiles[MAX_PATH];
     const DWORD length = GetEnvironmentVariableW(L"ProgramFiles", programFiles, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) throw SetupFailure{L"%ProgramFiles% is not set; use --dir."};
+    if (length == 0 || length >= MAX_PATH)
+        throw SetupFailure{L"%ProgramFiles% is not set; use --dir."};
     return std::wstring(programFiles, length) + L"\\Orvex\\Thermo Broker";
 }
 
 std::wstring registeredInstallDirectory()
 {
     RegKey key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, product::kInstallDirKeyW, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return L"";
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, product::kInstallDirKeyW, 0, KEY_READ, key.put()) !=
+        ERROR_SUCCESS)
+        return L"";
     wchar_t buffer[MAX_PATH];
     DWORD size = sizeof buffer - sizeof(wchar_t), type = REG_NONE;
-    if (RegQueryValueExW(key.get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS ||
+    if (RegQueryValueExW(key.get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer),
+                         &size) != ERROR_SUCCESS ||
         type != REG_SZ)
         return L"";
     buffer[size / sizeof(wchar_t)] = L'\0';
@@ -274,15 +297,18 @@ std::wstring checkedInstallDirectory(const std::wstring& directory)
         throw SetupFailure{L"'" + directory + L"' is not a usable directory."};
     std::wstring path(full, length);
     while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
-    if (path.size() <= 3) throw SetupFailure{L"Install into a directory, not a drive root: " + path};
+    if (path.size() <= 3)
+        throw SetupFailure{L"Install into a directory, not a drive root: " + path};
     if (path.size() > kMaxInstallDirLength)
-        throw SetupFailure{L"The directory path is longer than " + std::to_wstring(kMaxInstallDirLength) +
-                           L" characters: " + path};
+        throw SetupFailure{L"The directory path is longer than " +
+                           std::to_wstring(kMaxInstallDirLength) + L" characters: " + path};
     BOOL lossy = FALSE;
     char ansi[MAX_PATH * 2];
-    if (!WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.c_str(), -1, ansi, sizeof ansi, nullptr, &lossy) ||
+    if (!WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.c_str(), -1, ansi, sizeof ansi,
+                             nullptr, &lossy) ||
         lossy)
-        throw SetupFailure{L"The broker reads its directory in the ANSI code page, which cannot spell " + path};
+        throw SetupFailure{
+            L"The broker reads its directory in the ANSI code page, which cannot spell " + path};
     return path;
 }
 
@@ -296,9 +322,10 @@ void stepOutOf(const std::wstring& directory)
     if (_wcsicmp(installerDirectory().c_str(), directory.c_str()) != 0 || !exists(self)) return;
     wchar_t temp[MAX_PATH];
     const DWORD length = GetTempPathW(MAX_PATH, temp);
-    const std::wstring parked = std::wstring(temp, length < MAX_PATH ? length : 0) + L"thermo-setup-" +
-                                std::to_wstring(GetCurrentProcessId()) + L".exe";
-    if (length == 0 || length >= MAX_PATH || !MoveFileExW(self.c_str(), parked.c_str(), MOVEFILE_REPLACE_EXISTING))
+    const std::wstring parked = std::wstring(temp, length < MAX_PATH ? length : 0) +
+                                L"thermo-setup-" + std::to_wstring(GetCurrentProcessId()) + L".exe";
+    if (length == 0 || length >= MAX_PATH ||
+        !MoveFileExW(self.c_str(), parked.c_str(), MOVEFILE_REPLACE_EXISTING))
         return;  // the undo then reports the file it could not remove
     MoveFileExW(parked.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
 }
@@ -308,8 +335,9 @@ void stepOutOf(const std::wstring& directory)
 void install(const std::wstring& directory, const std::wstring& payloadDirectory)
 {
     if (_wcsicmp(directory.c_str(), payloadDirectory.c_str()) == 0)
-        throw SetupFailure{L"This is the installed copy of thermo-setup; to reinstall, run thermo-setup from "
-                           L"the directory you received it in."};
+        throw SetupFailure{
+            L"This is the installed copy of thermo-setup; to reinstall, run thermo-setup from "
+            L"the directory you received it in."};
     if (exists(joinPath(directory, kManifestName))) {
         say(L"Replacing the installation in " + directory + L":");
         uninstall(directory);
@@ -322,10 +350,12 @@ void install(const std::wstring& directory, const std::wstring& payloadDirectory
     try {
         runInstall(journal, directory, payloadDirectory);
     } catch (...) {
-        const UndoResult undone = undoInstallation(journal.entries(), joinPath(directory, kManifestName));
+        const UndoResult undone =
+            undoInstallation(journal.entries(), joinPath(directory, kManifestName));
         const std::wstring outcome =
-            undone.failed.empty() ? L"\nEverything installed so far was removed again."
-                                  : L"\nSome changes could not be undone; run 'thermo-setup uninstall' to retry.";
+            undone.failed.empty()
+                ? L"\nEverything installed so far was removed again."
+                : L"\nSome changes could not be undone; run 'thermo-setup uninstall' to retry.";
         try {
             throw;
         } catch (const SetupFailure& failure) {
@@ -340,13 +370,16 @@ void uninstall(const std::wstring& directory)
     const std::wstring manifestPath = joinPath(directory, kManifestName);
     std::vector<ManifestEntry> entries;
     if (!readManifest(manifestPath, entries))
-        throw SetupFailure{L"No installation record (" + manifestPath + L") was found or it is unreadable."};
+        throw SetupFailure{L"No installation record (" + manifestPath +
+                           L") was found or it is unreadable."};
     say(L"Uninstalling from " + directory + L":");
     stepOutOf(directory);
     const UndoResult undone = undoInstallation(entries, manifestPath);
-    for (const std::wstring& path : undone.kept) say(L"  kept " + path + L" (holds things added later)");
+    for (const std::wstring& path : undone.kept)
+        say(L"  kept " + path + L" (holds things added later)");
     if (!undone.failed.empty()) {
-        std::wstring message = L"These could not be removed (close programs using them and run uninstall again):";
+        std::wstring message =
+            L"These could not be removed (close programs using them and run uninstall again):";
         for (const ManifestEntry& entry : undone.failed) message += L"\n  " + entry.path;
         throw SetupFailure{message};
     }

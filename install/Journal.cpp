@@ -84,7 +84,8 @@ void Journal::createDirectories(const std::wstring& path)
 void Journal::copyFile(const std::wstring& from, const std::wstring& to)
 {
     recordNewFile(to);
-    if (!CopyFileW(from.c_str(), to.c_str(), TRUE)) fail(L"Cannot copy " + from + L" to " + to, GetLastError());
+    if (!CopyFileW(from.c_str(), to.c_str(), TRUE))
+        fail(L"Cannot copy " + from + L" to " + to, GetLastError());
 }
 
 void Journal::recordNewFile(const std::wstring& path)
@@ -107,15 +108,16 @@ void Journal::recordValue(const std::wstring& subkey, const std::wstring& name,
 void Journal::createKeyPath(const std::wstring& subkey, RegistryView view)
 {
     RegKey existing;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_READ | viewAccess(view), existing.put()) ==
-        ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_READ | viewAccess(view),
+                      existing.put()) == ERROR_SUCCESS)
         return;
     const std::wstring parent = parentOf(subkey);
     if (!parent.empty()) createKeyPath(parent, view);
     recordKey(subkey, view);
     RegKey created;
-    const LONG rc = RegCreateKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                    KEY_WRITE | viewAccess(view), nullptr, created.put(), nullptr);
+    const LONG rc =
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_WRITE | viewAccess(view), nullptr, created.put(), nullptr);
     if (rc != ERROR_SUCCESS) fail(L"Cannot create HKLM\\" + subkey, static_cast<DWORD>(rc));
 }
 
@@ -124,24 +126,28 @@ void Journal::setValue(const std::wstring& subkey, const std::wstring& name, DWO
 {
     createKeyPath(subkey, view);
     RegKey key;
-    LONG rc = RegOpenKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE | viewAccess(view),
-                            key.put());
+    LONG rc = RegOpenKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0,
+                            KEY_QUERY_VALUE | KEY_SET_VALUE | viewAccess(view), key.put());
     if (rc != ERROR_SUCCESS) fail(L"Cannot open HKLM\\" + subkey, static_cast<DWORD>(rc));
 
     ManifestEntry entry{EntryKind::Value, subkey, name, false, REG_NONE, {}, view};
     DWORD size = 0;
-    if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &entry.oldType, nullptr, &size) == ERROR_SUCCESS) {
+    if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &entry.oldType, nullptr, &size) ==
+        ERROR_SUCCESS) {
         entry.oldData.resize(size);
         rc = RegQueryValueExW(key.get(), name.c_str(), nullptr, &entry.oldType,
                               entry.oldData.empty() ? nullptr : entry.oldData.data(), &size);
-        if (rc != ERROR_SUCCESS) fail(L"Cannot read HKLM\\" + subkey + L" value '" + name + L"'", static_cast<DWORD>(rc));
+        if (rc != ERROR_SUCCESS)
+            fail(L"Cannot read HKLM\\" + subkey + L" value '" + name + L"'",
+                 static_cast<DWORD>(rc));
         entry.oldData.resize(size);
         entry.hadValue = true;
     }
     record(entry);
     rc = RegSetValueExW(key.get(), name.c_str(), 0, type, data.empty() ? nullptr : data.data(),
                         static_cast<DWORD>(data.size()));
-    if (rc != ERROR_SUCCESS) fail(L"Cannot write HKLM\\" + subkey + L" value '" + name + L"'", static_cast<DWORD>(rc));
+    if (rc != ERROR_SUCCESS)
+        fail(L"Cannot write HKLM\\" + subkey + L" value '" + name + L"'", static_cast<DWORD>(rc));
 }
 
 namespace {
@@ -158,7 +164,8 @@ bool deleteFile(const std::wstring& path)
         if (DeleteFileW(path.c_str())) return true;
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;
-        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || retry == kRetries) return false;
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || retry == kRetries)
+            return false;
         Sleep(kPauseMs);
     }
 }
@@ -174,12 +181,11 @@ bool undoEntry(const ManifestEntry& entry, bool& kept)
         kept = error == ERROR_DIR_NOT_EMPTY;
         return kept;
     }
-    case EntryKind::File:
-        return deleteFile(entry.path);
+    case EntryKind::File: return deleteFile(entry.path);
     case EntryKind::Key: {
         RegKey key;
-        const LONG rc =
-            RegOpenKeyExW(HKEY_LOCAL_MACHINE, entry.path.c_str(), 0, KEY_READ | viewAccess(entry.view), key.put());
+        const LONG rc = RegOpenKeyExW(HKEY_LOCAL_MACHINE, entry.path.c_str(), 0,
+                                      KEY_READ | viewAccess(entry.view), key.put());
         if (rc == ERROR_FILE_NOT_FOUND) return true;
         if (rc != ERROR_SUCCESS) return false;
         // Something added since the installation lives here: it stays, and so does its key.
@@ -188,12 +194,13 @@ bool undoEntry(const ManifestEntry& entry, bool& kept)
             return true;
         }
         key.reset();
-        return RegDeleteKeyExW(HKEY_LOCAL_MACHINE, entry.path.c_str(), viewAccess(entry.view), 0) == ERROR_SUCCESS;
+        return RegDeleteKeyExW(HKEY_LOCAL_MACHINE, entry.path.c_str(), viewAccess(entry.view), 0) ==
+               ERROR_SUCCESS;
     }
     case EntryKind::Value: {
         RegKey key;
-        const LONG rc =
-            RegOpenKeyExW(HKEY_LOCAL_MACHINE, entry.path.c_str(), 0, KEY_SET_VALUE | viewAccess(entry.view), key.put());
+        const LONG rc = RegOpenKeyExW(HKEY_LOCAL_MACHINE, entry.path.c_str(), 0,
+                                      KEY_SET_VALUE | viewAccess(entry.view), key.put());
         if (rc == ERROR_FILE_NOT_FOUND) return !entry.hadValue;
         if (rc != ERROR_SUCCESS) return false;
         if (entry.hadValue)
@@ -209,21 +216,27 @@ bool undoEntry(const ManifestEntry& entry, bool& kept)
 
 }  // namespace
 
-UndoResult undoInstallation(const std::vector<ManifestEntry>& entries, const std::wstring& manifestPath)
+UndoResult undoInstallation(const std::vector<ManifestEntry>& entries,
+                            const std::wstring& manifestPath)
 {
     UndoResult result;
     std::vector<ManifestEntry> holders;  // the manifest and its directories, in recorded order
     auto undo = [&result](const ManifestEntry& entry) {
         bool kept = false;
-        if (!undoEntry(entry, kept)) result.failed.insert(result.failed.begin(), entry);
-        else if (kept) result.kept.push_back(entry.path);
+        if (!undoEntry(entry, kept))
+            result.failed.insert(result.failed.begin(), entry);
+        else if (kept)
+            result.kept.push_back(entry.path);
     };
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         const bool holdsManifest =
-            (it->kind == EntryKind::File && _wcsicmp(it->path.c_str(), manifestPath.c_str()) == 0) ||
+            (it->kind == EntryKind::File &&
+             _wcsicmp(it->path.c_str(), manifestPath.c_str()) == 0) ||
             (it->kind == EntryKind::Directory && isInside(manifestPath, it->path));
-        if (holdsManifest) holders.insert(holders.begin(), *it);
-        else undo(*it);
+        if (holdsManifest)
+            holders.insert(holders.begin(), *it);
+        else
+            undo(*it);
     }
     if (!result.failed.empty()) {
         holders.insert(holders.end(), result.failed.begin(), result.failed.end());

@@ -51,7 +51,8 @@ struct UndoResult {
 // Undoes the entries, last first; the manifest and the directories holding it go last, and only
 // when everything else was undone. Otherwise the manifest is rewritten to hold what is left, for
 // another try.
-UndoResult undoInstallation(const std::vector<ManifestEntry>& entries, const std::wstring& manifestPath);
+UndoResult undoInstallation(const std::vector<ManifestEntry>& entries,
+                            const std::wstring& manifestPath);
 
 struct SetupFailure {
     std::wstring message;

@@ -87,12 +87,15 @@ std::string formatEntry(const ManifestEntry& entry)
 {
     std::string line = kKindWords[static_cast<int>(entry.kind)];
     if (entry.kind == EntryKind::Key || entry.kind == EntryKind::Value)
-        line += entry.view == RegistryView::Wow32 ? "\tHKLM32" : entry.view == RegistryView::Wow64 ? "\tHKLM64" : "\tHKLM";
+        line += entry.view == RegistryView::Wow32   ? "\tHKLM32"
+                : entry.view == RegistryView::Wow64 ? "\tHKLM64"
+                                                    : "\tHKLM";
     line += "\t" + escaped(utf8(entry.path));
     if (entry.kind == EntryKind::Value) {
         line += "\t" + escaped(utf8(entry.valueName));
-        line += entry.hadValue ? "\told\t" + std::to_string(entry.oldType) + "\t" + hex(entry.oldData)
-                               : std::string("\tnew");
+        line += entry.hadValue
+                    ? "\told\t" + std::to_string(entry.oldType) + "\t" + hex(entry.oldData)
+                    : std::string("\tnew");
     }
     return line;
 }
@@ -107,7 +110,8 @@ bool parseEntry(const std::string& line, ManifestEntry& entry)
     entry = ManifestEntry{static_cast<EntryKind>(kind), {}, {}, false, REG_NONE, {}};
     const bool registry = entry.kind == EntryKind::Key || entry.kind == EntryKind::Value;
     const size_t expected = entry.kind == EntryKind::Value ? 5 : registry ? 3 : 2;
-    if (f.size() < expected || (registry && f[1] != "HKLM" && f[1] != "HKLM32" && f[1] != "HKLM64")) return false;
+    if (f.size() < expected || (registry && f[1] != "HKLM" && f[1] != "HKLM32" && f[1] != "HKLM64"))
+        return false;
     if (registry && f[1] == "HKLM32") entry.view = RegistryView::Wow32;
     if (registry && f[1] == "HKLM64") entry.view = RegistryView::Wow64;
     std::string text;

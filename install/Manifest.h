@@ -24,7 +24,9 @@ enum class RegistryView { Native, Wow32, Wow64 };
 // The access flag that opens keys in the view.
 inline REGSAM viewAccess(RegistryView view)
 {
-    return view == RegistryView::Wow32 ? KEY_WOW64_32KEY : view == RegistryView::Wow64 ? KEY_WOW64_64KEY : 0;
+    return view == RegistryView::Wow32   ? KEY_WOW64_32KEY
+           : view == RegistryView::Wow64 ? KEY_WOW64_64KEY
+                                         : 0;
 }
 
 struct ManifestEntry {

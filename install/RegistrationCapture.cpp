@@ -17,19 +17,21 @@ public:
     {
         m_path = L"Software\\thermo-setup capture " + std::to_wstring(GetCurrentProcessId());
         RegDeleteTreeW(HKEY_CURRENT_USER, m_path.c_str());
-        LONG rc = RegCreateKeyExW(HKEY_CURRENT_USER, m_path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                             KEY_ALL_ACCESS, nullptr, m_scratch.put(), nullptr);
+        LONG rc =
+            RegCreateKeyExW(HKEY_CURRENT_USER, m_path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, m_scratch.put(), nullptr);
         if (rc != ERROR_SUCCESS)
             throw SetupFailure{L"Cannot create the scratch key HKCU\\" + m_path + L" (" +
                                win32Message(static_cast<DWORD>(rc)) + L")"};
         for (const wchar_t* root : kCommonRoots) {
             RegKey child;
-            RegCreateKeyExW(m_scratch.get(), root, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                            nullptr, child.put(), nullptr);
+            RegCreateKeyExW(m_scratch.get(), root, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, child.put(), nullptr);
         }
         rc = RegOverridePredefKey(HKEY_CLASSES_ROOT, m_scratch.get());
         if (rc != ERROR_SUCCESS)
-            throw SetupFailure{L"Cannot redirect HKEY_CLASSES_ROOT (" + win32Message(static_cast<DWORD>(rc)) + L")"};
+            throw SetupFailure{L"Cannot redirect HKEY_CLASSES_ROOT (" +
+                               win32Message(static_cast<DWORD>(rc)) + L")"};
         m_redirected = true;
     }
     Redirection(const Redirection&) = delete;
@@ -76,8 +78,8 @@ void copyTree(Journal& journal, HKEY from, const std::wstring& target, const Cla
 {
     journal.createKeyPath(target, copy.view);
     DWORD maxName = 0, maxData = 0, maxSubkey = 0;
-    RegQueryInfoKeyW(from, nullptr, nullptr, nullptr, nullptr, &maxSubkey, nullptr, nullptr, &maxName,
-                     &maxData, nullptr, nullptr);
+    RegQueryInfoKeyW(from, nullptr, nullptr, nullptr, nullptr, &maxSubkey, nullptr, nullptr,
+                     &maxName, &maxData, nullptr, nullptr);
     std::wstring name(maxName + 1, L'\0');
     std::vector<BYTE> data(maxData);
     for (DWORD i = 0;; ++i) {
@@ -85,13 +87,16 @@ void copyTree(Journal& journal, HKEY from, const std::wstring& target, const Cla
         if (RegEnumValueW(from, i, name.data(), &nameLength, nullptr, &type,
                           data.empty() ? nullptr : data.data(), &dataSize) != ERROR_SUCCESS)
             break;
-        journal.setValue(target, name.substr(0, nameLength), type,
-                         replaced(type, std::vector<BYTE>(data.begin(), data.begin() + dataSize), copy), copy.view);
+        journal.setValue(
+            target, name.substr(0, nameLength), type,
+            replaced(type, std::vector<BYTE>(data.begin(), data.begin() + dataSize), copy),
+            copy.view);
     }
     std::wstring subkey(maxSubkey + 1, L'\0');
     for (DWORD i = 0;; ++i) {
         DWORD length = maxSubkey + 1;
-        if (RegEnumKeyExW(from, i, subkey.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (RegEnumKeyExW(from, i, subkey.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
             break;
         const std::wstring childName = subkey.substr(0, length);
         RegKey child;
@@ -109,7 +114,8 @@ void captureClassRegistrations(Journal& journal, const std::function<void()>& re
     Redirection redirection;
     registerAll();
     redirection.end();
-    for (const ClassesCopy& copy : copies) copyTree(journal, redirection.scratch(), kClassesKey, copy);
+    for (const ClassesCopy& copy : copies)
+        copyTree(journal, redirection.scratch(), kClassesKey, copy);
 }
 
 }  // namespace setup

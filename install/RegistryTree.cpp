@@ -14,20 +14,23 @@ void walk(HKEY key, const std::wstring& path, RegistryTree& tree, REGSAM view)
 {
     tree.keys.push_back(path);
     DWORD maxName = 0, maxData = 0, maxSubkey = 0;
-    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, &maxSubkey, nullptr, nullptr, &maxName,
-                     &maxData, nullptr, nullptr);
+    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, &maxSubkey, nullptr, nullptr,
+                     &maxName, &maxData, nullptr, nullptr);
     std::wstring name(maxName + 1, L'\0');
     std::vector<BYTE> data(maxData + 1);
     for (DWORD i = 0;; ++i) {
         DWORD nameLength = maxName + 1, size = maxData + 1, type = REG_NONE;
-        if (RegEnumValueW(key, i, name.data(), &nameLength, nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
+        if (RegEnumValueW(key, i, name.data(), &nameLength, nullptr, &type, data.data(), &size) !=
+            ERROR_SUCCESS)
             break;
-        tree.values[{path, name.substr(0, nameLength)}] = {type, std::vector<BYTE>(data.begin(), data.begin() + size)};
+        tree.values[{path, name.substr(0, nameLength)}] = {
+            type, std::vector<BYTE>(data.begin(), data.begin() + size)};
     }
     std::wstring subkey(maxSubkey + 1, L'\0');
     for (DWORD i = 0;; ++i) {
         DWORD length = maxSubkey + 1;
-        if (RegEnumKeyExW(key, i, subkey.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (RegEnumKeyExW(key, i, subkey.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
             break;
         const std::wstring child = subkey.substr(0, length);
         RegKey sub;
@@ -65,8 +68,8 @@ RegistryTree readRegistryTree(const ViewKey& key)
 {
     RegistryTree tree;
     RegKey opened;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.subkey.c_str(), 0, KEY_READ | viewAccess(key.view), opened.put()) ==
-        ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.subkey.c_str(), 0, KEY_READ | viewAccess(key.view),
+                      opened.put()) == ERROR_SUCCESS)
         walk(opened.get(), key.subkey, tree, viewAccess(key.view));
     return tree;
 }
@@ -79,8 +82,10 @@ void recordTreeChanges(Journal& journal, const RegistryTree& before, const ViewK
             journal.recordKey(subkey, key.view);
     for (const auto& [where, value] : after.values) {
         const auto old = before.values.find(where);
-        if (old == before.values.end()) journal.recordValue(where.first, where.second, nullptr, key.view);
-        else if (old->second != value) journal.recordValue(where.first, where.second, &old->second, key.view);
+        if (old == before.values.end())
+            journal.recordValue(where.first, where.second, nullptr, key.view);
+        else if (old->second != value)
+            journal.recordValue(where.first, where.second, &old->second, key.view);
     }
 }
 
@@ -100,7 +105,8 @@ std::vector<ViewKey> otherViewKeysOf(const std::wstring& path)
     for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
         ComPtr<ITypeInfo> info;
         TYPEATTR* attributes = nullptr;
-        if (FAILED(library->GetTypeInfo(i, info.put())) || FAILED(info->GetTypeAttr(&attributes))) continue;
+        if (FAILED(library->GetTypeInfo(i, info.put())) || FAILED(info->GetTypeAttr(&attributes)))
+            continue;
         if (attributes->typekind == TKIND_INTERFACE || attributes->typekind == TKIND_DISPATCH)
             keys.push_back({root + L"Interface\\" + guidText(attributes->guid), view});
         info->ReleaseTypeAttr(attributes);

@@ -23,7 +23,8 @@ constexpr wchar_t kUsage[] =
     L"           thermo-cli.exe and thermo-setup.exe from this program's directory into DIR,\n"
     L"           registers the DLLs and type libraries, sets\n"
     L"           HKLM\\" PRODUCT_INSTALL_DIR_KEY " to DIR, creates\n"
-    L"           DIR\\" PRODUCT_PACKAGES_DIR " and DIR\\Data, copies " PRODUCT_CAPE_OPEN_TYPE_LIBRARY " to\n"
+    L"           DIR\\" PRODUCT_PACKAGES_DIR
+    " and DIR\\Data, copies " PRODUCT_CAPE_OPEN_TYPE_LIBRARY " to\n"
     L"           the system directory and saves the package \"Default\". The 64-bit\n"
     L"           installer also installs the 32-bit build from its x86 folder into DIR\\x86,\n"
     L"           registered in the 32-bit registry view, for 32-bit hosts.\n"
@@ -40,7 +41,6 @@ int usage(const std::wstring& problem)
     return 2;
 }
 
-
 int run(const std::vector<std::wstring>& args)
 {
     for (const std::wstring& arg : args)
@@ -53,22 +53,29 @@ int run(const std::vector<std::wstring>& args)
         return 0;
     }
     if (args.empty() || (args[0] != L"install" && args[0] != L"uninstall"))
-        return usage(args.empty() ? L"Say install or uninstall." : L"Unknown command '" + args[0] + L"'.");
+        return usage(args.empty() ? L"Say install or uninstall."
+                                  : L"Unknown command '" + args[0] + L"'.");
     std::wstring directory;
     for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == L"--dir" && i + 1 < args.size()) directory = args[++i];
-        else if (args[i].rfind(L"--dir=", 0) == 0) directory = args[i].substr(6);
-        else return usage(L"Unexpected argument '" + args[i] + L"'.");
+        if (args[i] == L"--dir" && i + 1 < args.size())
+            directory = args[++i];
+        else if (args[i].rfind(L"--dir=", 0) == 0)
+            directory = args[i].substr(6);
+        else
+            return usage(L"Unexpected argument '" + args[i] + L"'.");
     }
     const bool installing = args[0] == L"install";
     try {
         if (directory.empty())
-            directory = installing ? setup::defaultInstallDirectory() : setup::registeredInstallDirectory();
+            directory =
+                installing ? setup::defaultInstallDirectory() : setup::registeredInstallDirectory();
         if (directory.empty()) return usage(L"No installation is registered; give --dir.");
         directory = setup::checkedInstallDirectory(directory);
         const ComApartment apartment;
-        if (installing) setup::install(directory, setup::installerDirectory());
-        else setup::uninstall(directory);
+        if (installing)
+            setup::install(directory, setup::installerDirectory());
+        else
+            setup::uninstall(directory);
         return 0;
     } catch (const setup::SetupFailure& failure) {
         printError(L"thermo-setup: " + failure.message + L"\n");

@@ -5,7 +5,7 @@
 
 #include "ListArguments.h"
 #include "PackageFailure.h"
-#include "PropertyNames.h"
+#include "PropertyVocabulary.h"
 #include "Variant.h"
 
 HRESULT CMaterialObject::packageWithSelf(ComPtr<ICapeThermoPropertyPackage>& package,
@@ -80,8 +80,8 @@ HRESULT CMaterialObject::markAbsentPhases(const PhaseFractionWatch::Written& wri
     return S_OK;
 }
 
-HRESULT CMaterialObject::askPackage(const char* operation, PackageQuestion question,
-                                    VARIANT& props, VARIANT* answer) noexcept
+HRESULT CMaterialObject::askPackage(const char* operation, PackageQuestion question, VARIANT& props,
+                                    VARIANT* answer) noexcept
 {
     return reported(operation, [&]() -> HRESULT {
         // The package would write through it.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ArrayLimits.h"
+#include "ComponentIdMatching.h"
 #include "ElementStorage.h"
 #include "HelperFns.h"
 #include "ListArguments.h"
@@ -27,24 +28,22 @@ bool fitsArray(int rows, int columns) noexcept
 bool isNumber(VARTYPE vt) noexcept
 {
     switch (vt) {
-    case VT_R8: case VT_R4: case VT_I1: case VT_I2: case VT_I4: case VT_I8: case VT_UI1:
-    case VT_UI2: case VT_UI4: case VT_UI8: case VT_INT: case VT_UINT: case VT_CY: case VT_DECIMAL:
-        return true;
-    default:
-        return false;
+    case VT_R8:
+    case VT_R4:
+    case VT_I1:
+    case VT_I2:
+    case VT_I4:
+    case VT_I8:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT:
+    case VT_CY:
+    case VT_DECIMAL: return true;
+    default: return false;
     }
-}
-
-// Trailing white space removed, for matching ids without it.
-std::vector<CString> trimmedIds(const CStringArray& ids)
-{
-    std::vector<CString> trimmed;
-    trimmed.reserve(static_cast<size_t>(ids.GetSize()));
-    for (int i = 0; i < ids.GetSize(); ++i) {
-        trimmed.push_back(ids.GetAt(i));
-        trimmed.back().TrimRight();
-    }
-    return trimmed;
 }
 
 // The package's values, one per entry, read from its one-dimensional array of doubles, texts
@@ -66,7 +65,8 @@ HRESULT readPackageValues(const VARIANT& packageAnswer, std::vector<Variant>& en
     const bool texts = storesElementsAs(array, VT_BSTR);
     if (!variants && !texts && !storesElementsAs(array, VT_R8)) return S_OK;
     LONG lower = 0, upper = -1;
-    if (FAILED(SafeArrayGetLBound(array, 1, &lower)) || FAILED(SafeArrayGetUBound(array, 1, &upper)))
+    if (FAILED(SafeArrayGetLBound(array, 1, &lower)) ||
+        FAILED(SafeArrayGetUBound(array, 1, &upper)))
         return S_OK;
     const long long supplied = static_cast<long long>(upper) - lower + 1;
     for (long long i = 0; i < supplied && i < static_cast<long long>(entries.size()); ++i) {
@@ -82,8 +82,9 @@ HRESULT readPackageValues(const VARIANT& packageAnswer, std::vector<Variant>& en
         } else {
             VARIANT* target = entries[i].put();
             target->vt = texts ? VT_BSTR : VT_R8;
-            hr = SafeArrayGetElement(array, &index, texts ? static_cast<void*>(&target->bstrVal)
-                                                          : static_cast<void*>(&target->dblVal));
+            hr = SafeArrayGetElement(array, &index,
+                                     texts ? static_cast<void*>(&target->bstrVal)
+                                           : static_cast<void*>(&target->dblVal));
             if (FAILED(hr)) target->vt = VT_EMPTY;
         }
         if (FAILED(hr)) return hr;
@@ -168,13 +169,17 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetComponentConstant(VARIANT props, V
         hr = readPackageValues(*packageAnswer.get(), packageValues);
         if (FAILED(hr)) return fail(hr, "the package's answer cannot be read");
 
+        // The broker keeps its ids without the padding some hosts give them; a caller may pass
+        // them padded, as its host gave them.
+        const CStringArray& callerIds = requested;
+        const CStringArray& listedIds = brokerIds;
         constexpr size_t kNoMatch = static_cast<size_t>(-1);
         std::vector<size_t> brokerPosition(na, kNoMatch);
-        const std::vector<CString> brokerTrimmed = trimmedIds(brokerIds);
-        const std::vector<CString> requestedTrimmed = trimmedIds(requested);
         for (size_t j = 0; j < na; ++j)
             for (size_t k = 0; k < nb; ++k)
-                if (requestedTrimmed[j].CompareNoCase(brokerTrimmed[k]) == 0) brokerPosition[j] = k;
+                if (idsMatchIgnoringCaseAndTrailingSpaces(callerIds[static_cast<int>(j)],
+                                                          listedIds[static_cast<int>(k)]))
+                    brokerPosition[j] = k;
 
         Variant unmatched;
         unmatched->vt = VT_R8;

@@ -3,19 +3,23 @@
 #include <new>
 #include <utility>
 
-BOOL CComponentPropMap::SetComponentValue(CString strCompId, CString strProp, CString strPhase, double dValue) {
-    return SetComponentSlotValue(strCompId, CPhasePropSet::ResolveSlot(std::move(strProp), std::move(strPhase)),
-                                 dValue);
+BOOL CComponentPropMap::SetComponentValue(CString strCompId, CString strProp, CString strPhase,
+                                          double dValue)
+{
+    return SetComponentSlotValue(
+        strCompId, CPhasePropSet::ResolveSlot(std::move(strProp), std::move(strPhase)), dValue);
 }
 
 BOOL CComponentPropMap::GetComponentValue(CString strCompId, CString strProp, CString strPhase,
-                                          double* pdValue) const {
-    return GetComponentSlotValue(strCompId, CPhasePropSet::ResolveSlot(std::move(strProp), std::move(strPhase)),
-                                 pdValue);
+                                          double* pdValue) const
+{
+    return GetComponentSlotValue(
+        strCompId, CPhasePropSet::ResolveSlot(std::move(strProp), std::move(strPhase)), pdValue);
 }
 
-BOOL CComponentPropMap::SetComponentSlotValue(const char* pszCompId, const CPhasePropSet::Slot& slot,
-                                              double dValue) {
+BOOL CComponentPropMap::SetComponentSlotValue(const char* pszCompId,
+                                              const CPhasePropSet::Slot& slot, double dValue)
+{
     CPhasePropSet* pRecord = findRecord(pszCompId);
     if (!pRecord) {
         try {
@@ -32,27 +36,28 @@ BOOL CComponentPropMap::SetComponentSlotValue(const char* pszCompId, const CPhas
     return TRUE;
 }
 
-BOOL CComponentPropMap::GetComponentSlotValue(const char* pszCompId, const CPhasePropSet::Slot& slot,
-                                              double* pdValue) const {
+BOOL CComponentPropMap::GetComponentSlotValue(const char* pszCompId,
+                                              const CPhasePropSet::Slot& slot,
+                                              double* pdValue) const
+{
     const CPhasePropSet* pRecord = findRecord(pszCompId);
-    if (!pRecord)
-        return FALSE;
+    if (!pRecord) return FALSE;
     // A miss in the record writes 0.0; the caller's value is kept instead.
     double dValue = 0.0;
-    if (!pRecord->GetSlotValue(slot, &dValue))
-        return FALSE;
-    if (pdValue)
-        *pdValue = dValue;
+    if (!pRecord->GetSlotValue(slot, &dValue)) return FALSE;
+    if (pdValue) *pdValue = dValue;
     return TRUE;
 }
 
-POSITION CComponentPropMap::GetComponentStartPosition(CString strPhase, CString strCompId) const {
+POSITION CComponentPropMap::GetComponentStartPosition(CString strPhase, CString strCompId) const
+{
     const CPhasePropSet* pRecord = findRecord(strCompId);
     return pRecord ? pRecord->GetStartPosition(strPhase) : nullptr;
 }
 
-void CComponentPropMap::GetNextComponentValue(CString strPhase, CString strCompId, POSITION& rPos, CString& strProp,
-                                              double& dValue) const {
+void CComponentPropMap::GetNextComponentValue(CString strPhase, CString strCompId, POSITION& rPos,
+                                              CString& strProp, double& dValue) const
+{
     const CPhasePropSet* pRecord = findRecord(strCompId);
     if (!pRecord) {
         rPos = nullptr;
@@ -61,7 +66,8 @@ void CComponentPropMap::GetNextComponentValue(CString strPhase, CString strCompI
     pRecord->GetNextValue(strPhase, rPos, strProp, dValue);
 }
 
-CPhasePropSet* CComponentPropMap::findRecord(const char* pszCompId) const noexcept {
+CPhasePropSet* CComponentPropMap::findRecord(const char* pszCompId) const noexcept
+{
     void* pRecord = nullptr;
     return m_mapRecords.Lookup(pszCompId, pRecord) ? static_cast<CPhasePropSet*>(pRecord) : nullptr;
 }

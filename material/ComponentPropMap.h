@@ -25,9 +25,11 @@ public:
     // existing record throws std::bad_alloc.
     BOOL SetComponentValue(CString strCompId, CString strProp, CString strPhase, double dValue);
     // TRUE and the value written when found; otherwise FALSE and *pdValue untouched.
-    BOOL GetComponentValue(CString strCompId, CString strProp, CString strPhase, double* pdValue) const;
+    BOOL GetComponentValue(CString strCompId, CString strProp, CString strPhase,
+                           double* pdValue) const;
     // The same two on a slot resolved once (CPhasePropSet::ResolveSlot) for many components.
-    BOOL SetComponentSlotValue(const char* pszCompId, const CPhasePropSet::Slot& slot, double dValue);
+    BOOL SetComponentSlotValue(const char* pszCompId, const CPhasePropSet::Slot& slot,
+                               double dValue);
     BOOL GetComponentSlotValue(const char* pszCompId, const CPhasePropSet::Slot& slot,
                                double* pdValue) const;
 
@@ -35,12 +37,12 @@ public:
     // CPhasePropSet::GetStartPosition.
     POSITION GetComponentStartPosition(CString strPhase, CString strCompId) const;
     // Absent ID: sets rPos to NULL. Otherwise as CPhasePropSet::GetNextValue.
-    void GetNextComponentValue(CString strPhase, CString strCompId, POSITION& rPos, CString& strProp,
-                               double& dValue) const;
+    void GetNextComponentValue(CString strPhase, CString strCompId, POSITION& rPos,
+                               CString& strProp, double& dValue) const;
 
 private:
     CPhasePropSet* findRecord(const char* pszCompId) const noexcept;
 
-    CMapStringToPtr m_mapRecords;                  // ID to its record in m_records
-    std::forward_list<CPhasePropSet> m_records;    // owns the records; they never move
+    CMapStringToPtr m_mapRecords;                // ID to its record in m_records
+    std::forward_list<CPhasePropSet> m_records;  // owns the records; they never move
 };

@@ -2,14 +2,22 @@
 
 #include <utility>
 
+#include "ComponentIdMatching.h"
 #include "ListArguments.h"
 #include "Variant.h"
 
 namespace {
 
 // GetComponentList's outputs, in its argument order.
-enum ListSlot { kIds, kFormulae, kNames, kBoilingTemperatures, kMolecularWeights, kCasNumbers,
-                kListSlots };
+enum ListSlot {
+    kIds,
+    kFormulae,
+    kNames,
+    kBoilingTemperatures,
+    kMolecularWeights,
+    kCasNumbers,
+    kListSlots
+};
 
 ListSlot slotOf(ComponentListOutput output) noexcept
 {
@@ -30,10 +38,10 @@ HRESULT packageComponentStrings(ComPtr<ICapeThermoPropertyPackage> package,
                                 CStringArray& answer)
 {
     Variant lists[kListSlots];
-    HRESULT hr = package->GetComponentList(lists[kIds].get(), lists[kFormulae].get(),
-                                           lists[kNames].get(), lists[kBoilingTemperatures].get(),
-                                           lists[kMolecularWeights].get(),
-                                           lists[kCasNumbers].get());
+    HRESULT hr =
+        package->GetComponentList(lists[kIds].get(), lists[kFormulae].get(), lists[kNames].get(),
+                                  lists[kBoilingTemperatures].get(), lists[kMolecularWeights].get(),
+                                  lists[kCasNumbers].get());
     package.reset();
     if (FAILED(hr)) return hr;
 
@@ -49,11 +57,12 @@ HRESULT packageComponentStrings(ComPtr<ICapeThermoPropertyPackage> package,
     if (FAILED(hr)) return hr;
 
     // The package's lists should be parallel; a shorter chosen list gives the filler rather than
-    // a read past its end.
+    // a read past its end. Ids are the package's own here, as it spelled them: only letter case
+    // may differ between a caller and the package.
     for (int i = 0; i < requested.GetSize(); ++i) {
         const CString id = requested.GetAt(i);
         int match = 0;
-        while (match < packageIds.GetSize() && id.CompareNoCase(packageIds.GetAt(match)) != 0)
+        while (match < packageIds.GetSize() && !idsMatchIgnoringCase(id, packageIds.GetAt(match)))
             ++match;
         const bool known = match < packageIds.GetSize() && match < chosen.GetSize();
         answer.Add(known ? static_cast<const char*>(chosen.GetAt(match)) : kUnknownComponent);

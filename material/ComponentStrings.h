@@ -6,7 +6,7 @@
 #include "CStringArray.h"
 #include "CapeOpen_h.h"
 #include "ComPtr.h"
-#include "PropertyNames.h"
+#include "PropertyVocabulary.h"
 
 // The package's ids for ComponentListOutput::Ids, in its order, whatever was requested.
 // Otherwise one string per requested id, in the requested order: the string at the position of

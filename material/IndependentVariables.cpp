@@ -7,38 +7,29 @@
 
 #include "HelperFns.h"
 #include "ListArguments.h"
+#include "PropertyVocabulary.h"
 
 namespace {
 
-// Where a variable lives in the store, and how many values it takes: one, or one per component.
-struct IndependentVariable {
-    const char* name;
-    const char* property;
-    const char* phase;
-    bool perComponent;
-};
-
-// Tested in this order, names compared without letter case; the first match decides.
-const IndependentVariable kVariables[] = {
-    {"Temperature", "temperature", "Overall", false},
-    {"Pressure", "pressure", "Overall", false},
-    {"PhaseFraction", "PhaseFraction", "Vapor", false},
-    {"Liquidcomposition", "fraction", "Liquid", true},
-    {"Vaporcomposition", "fraction", "Vapor", true},
-};
-
-// NULL for a name that is none of the variables: it takes and gives no values.
-const IndependentVariable* variableNamed(const CString& name) noexcept
+// The vocabulary's row of an independent variable; NULL for any other name: it takes and gives no
+// values.
+const VocabularyRow* variableNamed(const CString& name) noexcept
 {
-    for (const IndependentVariable& variable : kVariables)
-        if (name.CompareNoCase(variable.name) == 0) return &variable;
-    return nullptr;
+    const VocabularyRow* row = vocabularyRow(name);
+    return row && (row->facts & kIndependentVariable) ? row : nullptr;
 }
 
-int valueCount(const IndependentVariable* variable, int components) noexcept
+int valueCount(const VocabularyRow* variable, int components) noexcept
 {
     if (!variable) return 0;
-    return variable->perComponent ? components : 1;
+    return (variable->facts & kPerComponentVariable) ? components : 1;
+}
+
+// Where the variable lives in the store.
+CPhasePropSet::Slot variableSlot(const VocabularyRow& variable)
+{
+    return CPhasePropSet::ResolveSlot(variable.standsFor ? variable.standsFor : variable.name,
+                                      phaseLabel(*variable.table));
 }
 
 // What both methods read from the broker and the names argument.
@@ -66,7 +57,8 @@ HRESULT takeLayout(IUnknown* brokerUnknown, const VARIANT& names, const VARIANT*
     }
     hr = brokerComponentIds(broker.get(), layout.ids);
     if (FAILED(hr)) return hr;
-    layout.components = count < layout.ids.GetSize() ? static_cast<int>(count) : layout.ids.GetSize();
+    layout.components =
+        count < layout.ids.GetSize() ? static_cast<int>(count) : layout.ids.GetSize();
     for (int i = 0; i < layout.names.GetSize(); ++i)
         layout.total += valueCount(variableNamed(layout.names.GetAt(i)), layout.components);
     return S_OK;
@@ -97,15 +89,13 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::SetIndependentVar(VARIANT indVars, VA
 
         int cursor = 0;
         for (int i = 0; i < layout.names.GetSize(); ++i) {
-            const IndependentVariable* variable = variableNamed(layout.names.GetAt(i));
+            const VocabularyRow* variable = variableNamed(layout.names.GetAt(i));
             if (!variable) continue;
-            if (!variable->perComponent) {
-                storeMixtureValue(CPhasePropSet::ResolveSlot(variable->property, variable->phase),
-                                  buffer[cursor++]);
+            const CPhasePropSet::Slot slot = variableSlot(*variable);
+            if (!(variable->facts & kPerComponentVariable)) {
+                storeMixtureValue(slot, buffer[cursor++]);
                 continue;
             }
-            const CPhasePropSet::Slot slot =
-                CPhasePropSet::ResolveSlot(variable->property, variable->phase);
             for (int k = 0; k < layout.components; ++k)
                 m_compProps.SetComponentSlotValue(layout.ids[k], slot, buffer[cursor + k]);
             cursor += layout.components;
@@ -126,15 +116,14 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetIndependentVar(VARIANT indVars, VA
         std::vector<double> slots(static_cast<size_t>(layout.total), 0.0);
         size_t cursor = 0;
         for (int i = 0; i < layout.names.GetSize(); ++i) {
-            const IndependentVariable* variable = variableNamed(layout.names.GetAt(i));
+            const VocabularyRow* variable = variableNamed(layout.names.GetAt(i));
             if (!variable) continue;
-            if (!variable->perComponent) {
-                // An absent value reads as 0.0, which GetValue writes itself.
-                m_mixProps.GetValue(variable->property, variable->phase, &slots[cursor++]);
+            const CPhasePropSet::Slot slot = variableSlot(*variable);
+            if (!(variable->facts & kPerComponentVariable)) {
+                // An absent value reads as 0.0, which GetSlotValue writes itself.
+                m_mixProps.GetSlotValue(slot, &slots[cursor++]);
                 continue;
             }
-            const CPhasePropSet::Slot slot =
-                CPhasePropSet::ResolveSlot(variable->property, variable->phase);
             for (int k = 0; k < layout.components; ++k)
                 m_compProps.GetComponentSlotValue(layout.ids[k], slot, &slots[cursor + k]);
             cursor += layout.components;

@@ -2,7 +2,7 @@
 #include "MaterialObject.h"
 
 #include "ListArguments.h"
-#include "PhaseLabels.h"
+#include "PropertyVocabulary.h"
 #include "StringArrayVariant.h"
 #include "Variant.h"
 

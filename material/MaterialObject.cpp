@@ -28,7 +28,8 @@ InterfaceList<CMaterialObject> CMaterialObject::interfaces() noexcept
 {
     static const InterfaceRow<CMaterialObject> rows[] = {
         {&IID_IDispatch, &tableOf<CMaterialObject, ICapeThermoMaterialObject>, true},
-        {&IID_ICapeThermoMaterialObject, &tableOf<CMaterialObject, ICapeThermoMaterialObject>, true},
+        {&IID_ICapeThermoMaterialObject, &tableOf<CMaterialObject, ICapeThermoMaterialObject>,
+         true},
         {&IID_ICapeIdentification, &tableOf<CMaterialObject, ICapeIdentification>, true},
         // They describe failures; their own getters do not fail for reasons worth describing.
         {&IID_ECapeUser, &tableOf<CMaterialObject, ECapeUser>, false},
@@ -220,4 +221,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetPropList(VARIANT* props)
 }
 
 // Removes nothing: every stored value stays readable, as hosts of this component rely on.
-HRESULT STDMETHODCALLTYPE CMaterialObject::RemoveResults(VARIANT) { return S_OK; }
+HRESULT STDMETHODCALLTYPE CMaterialObject::RemoveResults(VARIANT)
+{
+    return S_OK;
+}

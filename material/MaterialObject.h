@@ -93,8 +93,8 @@ private:
     template <class Body>
     HRESULT reported(const char* operation, Body&& body) noexcept
     {
-        return m_failures.run("ICapeThermoMaterialObject", IID_ICapeThermoMaterialObject,
-                              operation, body);
+        return m_failures.run("ICapeThermoMaterialObject", IID_ICapeThermoMaterialObject, operation,
+                              body);
     }
     // A failed call of the broker: its description, which it left on the thread, is the cause.
     HRESULT brokerFailed(HRESULT code, const char* what);
@@ -112,8 +112,8 @@ private:
     HRESULT thermoBroker(ComPtr<IThermoBroker>& broker);
     // Calls one of the broker's getters with the caller's output.
     template <class Out>
-    HRESULT askBroker(const char* operation, HRESULT (STDMETHODCALLTYPE IThermoBroker::*method)(Out*),
-                      Out* out) noexcept;
+    HRESULT askBroker(const char* operation,
+                      HRESULT (STDMETHODCALLTYPE IThermoBroker::*method)(Out*), Out* out) noexcept;
     // The broker's resolved property package; the broker interface is released at once.
     HRESULT propertyPackage(ComPtr<ICapeThermoPropertyPackage>& package);
     // The package and this object's IDispatch to hand it, each a reference held for the request.

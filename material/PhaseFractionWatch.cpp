@@ -1,6 +1,6 @@
 #include "PhaseFractionWatch.h"
 
-#include "PropertyNames.h"
+#include "PropertyVocabulary.h"
 
 void PhaseFractionWatch::noteStored(const CPhasePropSet::Slot& slot) noexcept
 {

@@ -2,7 +2,7 @@
 
 #include "AfxTypes.h"
 #include "CString.h"
-#include "PhaseLabels.h"
+#include "PropertyVocabulary.h"
 #include "PropValueMap.h"
 
 #include <optional>
@@ -50,7 +50,7 @@ public:
 
 private:
     // Applies the name redirects, lower-cases strProp into the key and picks the table.
-    static std::optional<PhaseTable> tableForValue(CString& strProp, CString& strPhase);
+    static std::optional<PhaseTable> tableForValue(CString& strProp, const CString& strPhase);
     const CPropValueMap& table(PhaseTable phase) const { return m_tables[static_cast<int>(phase)]; }
     CPropValueMap& table(PhaseTable phase) { return m_tables[static_cast<int>(phase)]; }
 

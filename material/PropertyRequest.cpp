@@ -2,6 +2,7 @@
 
 #include "HelperFns.h"
 #include "ListArguments.h"
+#include "PropertyVocabulary.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ HRESULT takePropertyRequest(IUnknown* broker, BSTR property, BSTR phase, const V
 {
     takeText(property, request.name);
     applyPropertySynonym(request.name);
-    const bool mixtureOnly = isMixtureOnlyProperty(request.name);
+    const bool mixtureOnly = nameHas(request.name, kMixtureOnly);
     if (mixtureOnly) request.calcType = kMixtureCalculation;
     takeText(phase, request.phase);
     if (calcType && !(mixtureOnly && rule == MixtureRule::Always))

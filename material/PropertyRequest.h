@@ -6,7 +6,7 @@
 
 #include "CString.h"
 #include "CStringArray.h"
-#include "PropertyNames.h"
+#include "PropertyShape.h"
 
 struct PropertyRequest {
     CString name;

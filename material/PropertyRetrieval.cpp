@@ -10,6 +10,7 @@
 #include "HelperFns.h"
 #include "ListArguments.h"
 #include "PropertyRequest.h"
+#include "PropertyVocabulary.h"
 #include "StringArrayVariant.h"
 
 namespace {
@@ -18,6 +19,14 @@ namespace {
 long answeredComponents(const CStringArray& ids) noexcept
 {
     return std::min(static_cast<long>(ids.GetSize()), kMaxListValues);
+}
+
+// Whether an absent value is mixed from the liquid and vapour values: enthalpy, fraction and flow
+// of phase Overall.
+bool mixedFromPhases(const PropertyRequest& request) noexcept
+{
+    return phaseTableFromLabel(request.phase) == PhaseTable::Overall &&
+           nameHas(request.name, kOverallMixed);
 }
 
 // Every answer below fills slots[0 .. count-1]: the numbers are assembled on the stack and only
@@ -56,19 +65,21 @@ struct StoreReader {
     HRESULT mixOverall()
     {
         double beta = 0.0;
-        if (!mix.GetValue(kPhaseFraction, kVaporPhase, &beta)) return E_FAIL;
-        if (!isPureCalculation(request.calcType)) {
+        if (!mix.GetValue(kPhaseFraction, phaseLabel(PhaseTable::Vapor), &beta)) return E_FAIL;
+        if (!nameHas(request.calcType, kPureCalculation)) {
             double liquid = 0.0, vapour = 0.0;
-            if (!mix.GetValue(request.name, kLiquidPhase, &liquid) ||
-                !mix.GetValue(request.name, kVaporPhase, &vapour))
+            if (!mix.GetValue(request.name, phaseLabel(PhaseTable::Liquid), &liquid) ||
+                !mix.GetValue(request.name, phaseLabel(PhaseTable::Vapor), &vapour))
                 return E_FAIL;
             count = 1;
             slots[0] = (1.0 - beta) * liquid + beta * vapour;
             return S_OK;
         }
         count = answeredComponents(request.ids);
-        const CPhasePropSet::Slot liquidSlot = CPhasePropSet::ResolveSlot(request.name, kLiquidPhase);
-        const CPhasePropSet::Slot vaporSlot = CPhasePropSet::ResolveSlot(request.name, kVaporPhase);
+        const CPhasePropSet::Slot liquidSlot =
+            CPhasePropSet::ResolveSlot(request.name, phaseLabel(PhaseTable::Liquid));
+        const CPhasePropSet::Slot vaporSlot =
+            CPhasePropSet::ResolveSlot(request.name, phaseLabel(PhaseTable::Vapor));
         bool found = false;
         for (long i = 0; i < count; ++i) {
             const CString& id = request.ids[i];
@@ -101,9 +112,8 @@ struct StoreReader {
 
     HRESULT derive()
     {
-        if (isOverallPhase(request.phase) && isOverallMixedProperty(request.name))
-            return mixOverall();
-        if (isTotalFlow(request.name)) return sumComponentFlows();
+        if (mixedFromPhases(request)) return mixOverall();
+        if (nameHas(request.name, kTotalFlow)) return sumComponentFlows();
         return E_FAIL;
     }
 };
@@ -111,12 +121,12 @@ struct StoreReader {
 CString notStored(const PropertyRequest& request)
 {
     CString text;
-    text.Format("no value of '%s' is stored for phase '%s'%s%s%s", static_cast<const char*>(request.name),
-                static_cast<const char*>(request.phase),
+    text.Format("no value of '%s' is stored for phase '%s'%s%s%s",
+                static_cast<const char*>(request.name), static_cast<const char*>(request.phase),
                 request.shape.perComponent ? " and the components asked for" : "",
                 request.calcType.IsEmpty() ? "" : " with calculation type ",
                 request.calcType.IsEmpty() ? "" : static_cast<const char*>(request.calcType));
-    if (isOverallPhase(request.phase) && isOverallMixedProperty(request.name))
+    if (mixedFromPhases(request))
         text += ", nor can it be mixed from the liquid and vapour values and the vapour fraction";
     return text;
 }
@@ -145,8 +155,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetProp(BSTR property, BSTR phase, VA
             hr = propertyPackage(package);
             if (FAILED(hr)) return hr;
             hr = packageComponentStrings(std::move(package), constant, request.ids, strings);
-            if (FAILED(hr))
-                return fail(hr, "the property package's component list cannot be read");
+            if (FAILED(hr)) return fail(hr, "the property package's component list cannot be read");
             found = true;
         } else {
             found = request.shape.perComponent ? store.perComponent() : store.single();

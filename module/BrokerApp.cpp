@@ -2,6 +2,12 @@
 
 CBrokerApp theApp;
 
-BOOL CBrokerApp::InitInstance() { return CWinApp::InitInstance(); }
+BOOL CBrokerApp::InitInstance()
+{
+    return CWinApp::InitInstance();
+}
 
-int CBrokerApp::ExitInstance() { return CWinApp::ExitInstance(); }
+int CBrokerApp::ExitInstance()
+{
+    return CWinApp::ExitInstance();
+}

@@ -33,11 +33,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
         setModuleInstance(instance);
         DisableThreadLibraryCalls(instance);
         return AfxDllProcessAttach(instance);
-    case DLL_PROCESS_DETACH:
-        AfxDllProcessDetach();
-        break;
-    default:
-        break;
+    case DLL_PROCESS_DETACH: AfxDllProcessDetach(); break;
+    default: break;
     }
     return TRUE;
 }

@@ -27,8 +27,8 @@
 #define PRODUCT_STAND_ALONE_SERVER_OTHER "StandAlone Property Packages"
 
 // Declares name (char) and name##W (wchar_t) from one narrow literal.
-#define PRODUCT_TEXT(name, text)             \
-    inline constexpr char name[] = text;     \
+#define PRODUCT_TEXT(name, text)                                                                   \
+    inline constexpr char name[] = text;                                                           \
     inline constexpr wchar_t name##W[] = L"" text;
 
 namespace product {

@@ -73,7 +73,10 @@ void install()
     (void)installed;
 }
 
-long live() { return g_live; }
+long live()
+{
+    return g_live;
+}
 
 bool stringCacheIsOff()
 {

@@ -176,8 +176,8 @@ TEST_F(ApartmentTest, MaterialMarshalledToAnotherApartmentGivesTheSameResults)
     std::string there;
     ApartmentThread other([&] {
         ComPtr<ICapeThermoMaterialObject> proxy;
-        unmarshalled = CoGetInterfaceAndReleaseStream(
-            marshalled, IID_ICapeThermoMaterialObject, proxy.putVoid());
+        unmarshalled = CoGetInterfaceAndReleaseStream(marshalled, IID_ICapeThermoMaterialObject,
+                                                      proxy.putVoid());
         if (FAILED(unmarshalled)) return;
         proxied = proxy.get() != material.get();
         there = flashAnswers(*proxy.get());

@@ -16,8 +16,8 @@ constexpr ULONG kLargeCount = 100000;
 
 // Texts that mean something to the methods (a variable, a component, a phase, a property), so
 // that string arrays get past the first check and into the code behind it.
-const wchar_t* const kNames[] = {L"Temperature", L"methane", L"Vapor", L"Pressure",
-                                 L"Liquidcomposition", L"enthalpy"};
+const wchar_t* const kNames[] = {L"Temperature", L"methane",           L"Vapor",
+                                 L"Pressure",    L"Liquidcomposition", L"enthalpy"};
 
 [[noreturn]] void tableFault(const char* what)
 {
@@ -262,9 +262,9 @@ std::vector<BadValue> directValues()
     v.push_back({"VT_UNKNOWN NULL", object(VT_UNKNOWN, true)});
     v.push_back({"type 0x0FFF (no such type)", unknownType});
 
-    for (VARTYPE vt : {VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4, VT_INT, VT_UINT, VT_I8, VT_UI8,
-                       VT_R4, VT_R8, VT_CY, VT_DATE, VT_BOOL, VT_ERROR, VT_DECIMAL, VT_BSTR,
-                       VT_VARIANT, VT_DISPATCH, VT_UNKNOWN})
+    for (VARTYPE vt : {VT_I1,   VT_UI1,   VT_I2,      VT_UI2,  VT_I4,      VT_UI4,      VT_INT,
+                       VT_UINT, VT_I8,    VT_UI8,     VT_R4,   VT_R8,      VT_CY,       VT_DATE,
+                       VT_BOOL, VT_ERROR, VT_DECIMAL, VT_BSTR, VT_VARIANT, VT_DISPATCH, VT_UNKNOWN})
         v.push_back({typeLabel(VT_ARRAY | vt) + " (3 elements)", arrayOf(vt, makeArray(vt, 3))});
     for (VARTYPE vt : {VT_BSTR, VT_R8, VT_VARIANT}) {
         const std::string label = typeLabel(VT_ARRAY | vt);
@@ -276,13 +276,13 @@ std::vector<BadValue> directValues()
 
     const struct {
         VARTYPE declared, actual;
-    } mismatches[] = {{VT_R8, VT_BSTR},     {VT_BSTR, VT_R8},     {VT_BSTR, VT_I2},
-                      {VT_I4, VT_VARIANT},  {VT_VARIANT, VT_BSTR}, {VT_VARIANT, VT_R8},
+    } mismatches[] = {{VT_R8, VT_BSTR},      {VT_BSTR, VT_R8},      {VT_BSTR, VT_I2},
+                      {VT_I4, VT_VARIANT},   {VT_VARIANT, VT_BSTR}, {VT_VARIANT, VT_R8},
                       {VT_DISPATCH, VT_BSTR}};
     for (const auto& m : mismatches)
-        v.push_back({typeLabel(VT_ARRAY | m.declared) + " holding " + typeName(m.actual) +
-                         " elements",
-                     arrayOf(m.declared, makeArray(m.actual, 3))});
+        v.push_back(
+            {typeLabel(VT_ARRAY | m.declared) + " holding " + typeName(m.actual) + " elements",
+             arrayOf(m.declared, makeArray(m.actual, 3))});
     v.push_back({"VT_ARRAY|VT_BSTR with a NULL array", arrayOf(VT_BSTR, nullptr)});
     v.push_back({"VT_ARRAY|VT_R8 without a recorded element type", arrayOf(VT_R8, untypedArray())});
     v.push_back(
@@ -299,8 +299,8 @@ std::vector<BadValue> withReferences(std::vector<BadValue> all)
     for (size_t i = 0; i < direct; ++i) {
         const BadValue d = all[i];
         all.push_back({"VT_BYREF|VT_VARIANT to " + d.label, referenceTo(d.value)});
-        all.push_back({typeLabel(VT_BYREF | d.value.vt) + " to " + d.label,
-                       typedReferenceTo(d.value)});
+        all.push_back(
+            {typeLabel(VT_BYREF | d.value.vt) + " to " + d.label, typedReferenceTo(d.value)});
     }
     return all;
 }
@@ -311,8 +311,8 @@ std::vector<BadValue> allValues()
     all.push_back({"VT_BYREF|VT_VARIANT to a VT_BYREF|VT_VARIANT",
                    referenceTo(referenceTo(all.front().value))});
     all.push_back({"VT_BYREF|VT_VARIANT with a NULL reference", nullReference(VT_VARIANT)});
-    all.push_back({"VT_BYREF|VT_ARRAY|VT_BSTR with a NULL reference",
-                   nullReference(VT_ARRAY | VT_BSTR)});
+    all.push_back(
+        {"VT_BYREF|VT_ARRAY|VT_BSTR with a NULL reference", nullReference(VT_ARRAY | VT_BSTR)});
     return all;
 }
 

@@ -24,10 +24,16 @@ IDispatch* markerObject()
     return &marker;
 }
 
-bool sameBytes(const VARIANT& a, const VARIANT& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBytes(const VARIANT& a, const VARIANT& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // What a by-reference VARIANT refers to, as far as a VARIANT reaches; NULL for other VARIANTs.
-const void* referent(const VARIANT& v) { return (v.vt & VT_BYREF) ? v.byref : nullptr; }
+const void* referent(const VARIANT& v)
+{
+    return (v.vt & VT_BYREF) ? v.byref : nullptr;
+}
 
 size_t referentSize(const VARIANT& v)
 {
@@ -48,12 +54,30 @@ bool wellFormedArray(const VARIANT& v)
 
 }  // namespace
 
-Param text(const char* good) { return {Kind::Text, good, {}, {}}; }
-Param strings(std::vector<const char*> good) { return {Kind::Value, nullptr, std::move(good), {}}; }
-Param numbers(std::vector<double> good) { return {Kind::Value, nullptr, {}, std::move(good)}; }
-Param emptyValue() { return {Kind::Value, nullptr, {}, {}}; }
-Param material() { return {Kind::Object, nullptr, {}, {}}; }
-Param out(Kind kind) { return {kind, nullptr, {}, {}}; }
+Param text(const char* good)
+{
+    return {Kind::Text, good, {}, {}};
+}
+Param strings(std::vector<const char*> good)
+{
+    return {Kind::Value, nullptr, std::move(good), {}};
+}
+Param numbers(std::vector<double> good)
+{
+    return {Kind::Value, nullptr, {}, std::move(good)};
+}
+Param emptyValue()
+{
+    return {Kind::Value, nullptr, {}, {}};
+}
+Param material()
+{
+    return {Kind::Object, nullptr, {}, {}};
+}
+Param out(Kind kind)
+{
+    return {kind, nullptr, {}, {}};
+}
 
 Args::Args(const std::vector<Param>& params, ComSubjects& subjects) : m_slots(params.size())
 {
@@ -86,7 +110,10 @@ Args::~Args()
     }
 }
 
-BSTR* Args::textOut(size_t i) { return m_slots[i].nullPointer ? nullptr : &m_slots[i].textOut; }
+BSTR* Args::textOut(size_t i)
+{
+    return m_slots[i].nullPointer ? nullptr : &m_slots[i].textOut;
+}
 
 VARIANT* Args::valueOut(size_t i)
 {
@@ -98,7 +125,10 @@ IDispatch** Args::objectOut(size_t i)
     return m_slots[i].nullPointer ? nullptr : &m_slots[i].objectOut;
 }
 
-LONG* Args::countOut(size_t i) { return m_slots[i].nullPointer ? nullptr : &m_slots[i].countOut; }
+LONG* Args::countOut(size_t i)
+{
+    return m_slots[i].nullPointer ? nullptr : &m_slots[i].countOut;
+}
 
 bool Args::replaceValue(size_t i, const VARIANT& bad)
 {
@@ -133,8 +163,7 @@ std::string Args::writtenOnFailure() const
         case Kind::CountOut:
             if (s.countOut != kMarker) return which + " (long) was written";
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return "";
@@ -164,8 +193,7 @@ std::string Args::malformedOnSuccess() const
         case Kind::ObjectOut:
             if (!s.objectOut || s.objectOut == markerObject()) return which + " holds no object";
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return "";

@@ -81,7 +81,7 @@ private:
         unsigned char referentBefore[sizeof(VARIANT)] = {};
         IDispatch* object = nullptr;
         BSTR textOut = nullptr;
-        Variant valueOut;   // also the [in, out] VARIANT
+        Variant valueOut;  // also the [in, out] VARIANT
         VARIANT valueOutGiven{};
         IDispatch* objectOut = nullptr;
         LONG countOut = 0;
@@ -104,8 +104,10 @@ template <class Interface>
 Method method(Subject subject, const char* name, std::vector<Param> params,
               HRESULT (*call)(Interface&, Args&), HRESULT good = S_OK)
 {
-    return {std::string(name) + " on the " + subjectName(subject), subject,
-            __uuidof(Interface), std::move(params),
+    return {std::string(name) + " on the " + subjectName(subject),
+            subject,
+            __uuidof(Interface),
+            std::move(params),
             [call](IUnknown& target, Args& args) {
                 return call(static_cast<Interface&>(target), args);
             },

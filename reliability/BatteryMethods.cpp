@@ -77,10 +77,9 @@ std::vector<Method> brokerMethods()
     m.push_back(method<T>(s, "ICapeThermoMaterialTemplate::CreateMaterialObject",
                           {out(Kind::ObjectOut)},
                           [](T& t, Args& a) { return t.CreateMaterialObject(a.objectOut(0)); }));
-    m.push_back(method<T>(s, "ICapeThermoMaterialTemplate::SetProp",
-                          {text("temperature"), numbers({300.0})},
-                          [](T& t, Args& a) { return t.SetProp(a.text(0), a.value(1)); },
-                          kNotImplemented));
+    m.push_back(method<T>(
+        s, "ICapeThermoMaterialTemplate::SetProp", {text("temperature"), numbers({300.0})},
+        [](T& t, Args& a) { return t.SetProp(a.text(0), a.value(1)); }, kNotImplemented));
     addIdentification(m, s);
     return m;
 }
@@ -106,8 +105,8 @@ std::vector<Method> materialMethods()
                   {strings({"enthalpy"}), strings({"Vapor"}), text("Mixture")},
                   [](M& o, Args& a) { return o.CalcProp(a.value(0), a.value(1), a.text(2)); }),
         method<M>(s, "ICapeThermoMaterialObject::GetProp",
-                  {text("temperature"), text("Overall"), emptyValue(), text(nullptr),
-                   text(nullptr), out(Kind::ValueOut)},
+                  {text("temperature"), text("Overall"), emptyValue(), text(nullptr), text(nullptr),
+                   out(Kind::ValueOut)},
                   [](M& o, Args& a) {
                       return o.GetProp(a.text(0), a.text(1), a.value(2), a.text(3), a.text(4),
                                        a.valueOut(5));
@@ -178,21 +177,18 @@ std::vector<Method> packageMethods()
                   [](P& p, Args& a) {
                       return p.CalcProp(a.object(0), a.value(1), a.value(2), a.text(3));
                   }),
-        method<P>(s, "ICapeThermoPropertyPackage::CalcEquilibrium",
-                  {material(), text("TP"), emptyValue()},
-                  [](P& p, Args& a) {
-                      return p.CalcEquilibrium(a.object(0), a.text(1), a.value(2));
-                  }),
-        method<P>(s, "ICapeThermoPropertyPackage::PropCheck",
-                  {material(), strings({"enthalpy"}), out(Kind::ValueOut)},
-                  [](P& p, Args& a) {
-                      return p.PropCheck(a.object(0), a.value(1), a.valueOut(2));
-                  }),
-        method<P>(s, "ICapeThermoPropertyPackage::ValidityCheck",
-                  {material(), strings({"enthalpy"}), out(Kind::ValueOut)},
-                  [](P& p, Args& a) {
-                      return p.ValidityCheck(a.object(0), a.value(1), a.valueOut(2));
-                  }),
+        method<P>(
+            s, "ICapeThermoPropertyPackage::CalcEquilibrium",
+            {material(), text("TP"), emptyValue()},
+            [](P& p, Args& a) { return p.CalcEquilibrium(a.object(0), a.text(1), a.value(2)); }),
+        method<P>(
+            s, "ICapeThermoPropertyPackage::PropCheck",
+            {material(), strings({"enthalpy"}), out(Kind::ValueOut)},
+            [](P& p, Args& a) { return p.PropCheck(a.object(0), a.value(1), a.valueOut(2)); }),
+        method<P>(
+            s, "ICapeThermoPropertyPackage::ValidityCheck",
+            {material(), strings({"enthalpy"}), out(Kind::ValueOut)},
+            [](P& p, Args& a) { return p.ValidityCheck(a.object(0), a.value(1), a.valueOut(2)); }),
         method<P>(s, "ICapeThermoPropertyPackage::GetPropList", {out(Kind::ValueOut)},
                   [](P& p, Args& a) { return p.GetPropList(a.valueOut(0)); }),
     };
@@ -202,11 +198,9 @@ std::vector<Method> packageMethods()
     constexpr Subject t = Subject::ThermoSystem;
     m.push_back(method<T>(t, "ICapeThermoSystem::GetPropertyPackages", {out(Kind::ValueOut)},
                           [](T& ts, Args& a) { return ts.GetPropertyPackages(a.valueOut(0)); }));
-    m.push_back(method<T>(t, "ICapeThermoSystem::ResolvePropertyPackage",
-                          {text("Ideal"), out(Kind::ObjectOut)},
-                          [](T& ts, Args& a) {
-                              return ts.ResolvePropertyPackage(a.text(0), a.objectOut(1));
-                          }));
+    m.push_back(method<T>(
+        t, "ICapeThermoSystem::ResolvePropertyPackage", {text("Ideal"), out(Kind::ObjectOut)},
+        [](T& ts, Args& a) { return ts.ResolvePropertyPackage(a.text(0), a.objectOut(1)); }));
     addIdentification(m, t);
     return m;
 }

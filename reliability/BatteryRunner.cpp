@@ -28,8 +28,7 @@ ComPtr<IUnknown> targetOf(const Method& m, ComSubjects& subjects)
 }  // namespace
 
 BatteryRunner::BatteryRunner(BadArguments bad, bool countAllocations)
-    : m_bad(std::move(bad)),
-      m_countAllocations(countAllocations),
+    : m_bad(std::move(bad)), m_countAllocations(countAllocations),
       m_heldReferences(badvalues::heldObject().references())
 {
 }
@@ -67,8 +66,7 @@ std::vector<BatteryRunner::Replacement> BatteryRunner::replacementsFor(Kind kind
                          return true;
                      }});
         return r;
-    default:
-        break;
+    default: break;
     }
     if (kind != Kind::Value && m_bad.objectsAndPointers)
         r.push_back({"NULL pointer", [](Args& a, size_t i, ComSubjects&) {
@@ -95,8 +93,8 @@ size_t BatteryRunner::run(const std::vector<Method>& methods)
         calls += runCase(m, "every argument good", nullptr, 0);
         for (size_t i = 0; i < m.params.size(); ++i)
             for (const Replacement& bad : replacementsFor(m.params[i].kind))
-                calls += runCase(m, "argument " + std::to_string(i + 1) + ": " + bad.label, &bad,
-                                 i);
+                calls +=
+                    runCase(m, "argument " + std::to_string(i + 1) + ": " + bad.label, &bad, i);
     }
     return calls;
 }

@@ -37,8 +37,7 @@ HRESULT setFeed(ICapeThermoMaterialObject& material)
         Variant values;
         materialtest::makeDoubles(entry.values, values);
         const HRESULT hr = material.SetProp(bstr(entry.property).get(), bstr(entry.phase).get(),
-                                            *all.get(), nullptr, bstr("mole").get(),
-                                            *values.get());
+                                            *all.get(), nullptr, bstr("mole").get(), *values.get());
         if (FAILED(hr)) return hr;
     }
     Variant names, values;
@@ -136,8 +135,8 @@ IDispatch* ComSubjects::get(Subject subject)
         return m_package.get();
     case Subject::ThermoSystem:
         if (!m_thermoSystem)
-            m_thermoSystem = servertest::createByProgId<ICapeThermoSystem>(product::kThermoSystemProgIdW,
-                                                                          IID_ICapeThermoSystem);
+            m_thermoSystem = servertest::createByProgId<ICapeThermoSystem>(
+                product::kThermoSystemProgIdW, IID_ICapeThermoSystem);
         return m_thermoSystem.get();
     }
     return nullptr;

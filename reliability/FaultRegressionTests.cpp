@@ -59,8 +59,8 @@ TEST_F(FaultRegressionTest, ByReferenceValuesWithANullReferenceAreRefused)
          [&] { return material().SetIndependentVar(nullReference, *names.get()); }},
         {"material GetProp", E_INVALIDARG,
          [&] {
-             return material().GetProp(bstr("fraction").get(), bstr("Overall").get(),
-                                       nullReference, nullptr, nullptr, result.put());
+             return material().GetProp(bstr("fraction").get(), bstr("Overall").get(), nullReference,
+                                       nullptr, nullptr, result.put());
          }},
         {"material SetProp", E_INVALIDARG,
          [&] {
@@ -71,8 +71,8 @@ TEST_F(FaultRegressionTest, ByReferenceValuesWithANullReferenceAreRefused)
          [&] { return package().PropCheck(nullptr, nullReference, result.put()); }},
         {"package CalcProp", kCapeInvalidArgument,
          [&] {
-             return package().CalcProp(subjects.get(Subject::Material), *names.get(),
-                                       nullReference, bstr("Mixture").get());
+             return package().CalcProp(subjects.get(Subject::Material), *names.get(), nullReference,
+                                       bstr("Mixture").get());
          }},
     };
     for (const auto& row : rows) {

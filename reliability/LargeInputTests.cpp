@@ -20,9 +20,15 @@ protected:
     }
 };
 
-TEST_F(LargeInputTest, Broker) { run("broker", brokerMethods()); }
+TEST_F(LargeInputTest, Broker)
+{
+    run("broker", brokerMethods());
+}
 
-TEST_F(LargeInputTest, MaterialObject) { run("material object", materialMethods()); }
+TEST_F(LargeInputTest, MaterialObject)
+{
+    run("material object", materialMethods());
+}
 
 TEST_F(LargeInputTest, ReferencePackageAndThermoSystem)
 {

@@ -92,8 +92,8 @@ HRESULT invoke(IDispatch& dispatch, const Member& member, std::vector<VARIANT> a
     Variant result;
     EXCEPINFO exception = {};
     UINT argumentError = 0;
-    const HRESULT hr = dispatch.Invoke(member.id, IID_NULL, 0, member.flags, &params,
-                                       result.get(), &exception, &argumentError);
+    const HRESULT hr = dispatch.Invoke(member.id, IID_NULL, 0, member.flags, &params, result.get(),
+                                       &exception, &argumentError);
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);
@@ -116,8 +116,7 @@ struct BadCall {
 template <class Call>
 void eachMember(const std::vector<Member>& members, HRESULT expected, Call invokeMember)
 {
-    for (const Member& m : members)
-        EXPECT_EQ(expected, invokeMember(m)) << m.name;
+    for (const Member& m : members) EXPECT_EQ(expected, invokeMember(m)) << m.name;
 }
 
 const BadCall kBadCalls[] = {
@@ -184,7 +183,7 @@ const BadCall kBadCalls[] = {
      [](IDispatch& d, const auto&, Answer expected) {
          DISPPARAMS none = {};
          EXPECT_EQ(*expected, d.Invoke(0x7777, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr,
-                                      nullptr, nullptr));
+                                       nullptr, nullptr));
      }},
     {"Invoke of every member with NULL DISPPARAMS", true, E_INVALIDARG,
      [](IDispatch& d, const std::vector<Member>& members, Answer expected) {
@@ -223,8 +222,8 @@ const BadCall kBadCalls[] = {
      [](IDispatch& d, const std::vector<Member>& members, Answer expected) {
          DISPPARAMS none = {};
          for (const Member& m : members) {
-             const HRESULT hr = d.Invoke(m.id, IID_NULL, 0, m.flags, &none, nullptr, nullptr,
-                                         nullptr);
+             const HRESULT hr =
+                 d.Invoke(m.id, IID_NULL, 0, m.flags, &none, nullptr, nullptr, nullptr);
              if (!m.arguments.empty()) {
                  const bool put = m.flags == DISPATCH_PROPERTYPUT;
                  EXPECT_EQ(put ? DISP_E_PARAMNOTFOUND : *expected, hr) << m.name;
@@ -367,9 +366,8 @@ TEST_F(LateBoundInputTest, EveryMemberWithEveryBadValue)
         for (const Member& m : members) {
             // A member without VARIANT arguments gets the same call whatever the value.
             const bool takesValues =
-                std::any_of(m.arguments.begin(), m.arguments.end(), [](VARTYPE type) {
-                    return (type & VT_TYPEMASK) == VT_VARIANT;
-                });
+                std::any_of(m.arguments.begin(), m.arguments.end(),
+                            [](VARTYPE type) { return (type & VT_TYPEMASK) == VT_VARIANT; });
             const size_t valueCount = takesValues ? badvalues::values().size() : 1;
             for (size_t v = 0; v < valueCount; ++v) {
                 const badvalues::BadValue& bad = badvalues::values()[v];

@@ -35,8 +35,8 @@ constexpr char kReferenceServer[] = "Orvex.ReferenceThermoSystem.1";
 struct BrokerModel {
     IUnknown* object = nullptr;
     IThermoBroker* handle = nullptr;
-    LONG held = 2;     // references the test holds
-    int materials = 0; // live material objects it made: each holds one reference
+    LONG held = 2;      // references the test holds
+    int materials = 0;  // live material objects it made: each holds one reference
     int components = 0;
     std::string propertyPackage;
     bool standAlone = false;
@@ -57,7 +57,10 @@ struct SavedPackage {
     std::string propertyPackage;
 };
 
-bool sameIgnoringCase(const std::string& a, const char* b) { return _stricmp(a.c_str(), b) == 0; }
+bool sameIgnoringCase(const std::string& a, const char* b)
+{
+    return _stricmp(a.c_str(), b) == 0;
+}
 
 class LifecycleRun {
 public:
@@ -202,9 +205,8 @@ private:
         ComPtr<ICapeThermoMaterialTemplate> materialTemplate;
         ASSERT_EQ(S_OK, m_brokers.at(id).object->QueryInterface(IID_ICapeThermoMaterialTemplate,
                                                                 materialTemplate.putVoid()));
-        adoptMaterial(id, [&](IDispatch** out) {
-            return materialTemplate->CreateMaterialObject(out);
-        });
+        adoptMaterial(id,
+                      [&](IDispatch** out) { return materialTemplate->CreateMaterialObject(out); });
     }
 
     void createFromMaterial()
@@ -399,9 +401,8 @@ private:
         const int id = heldBroker();
         if (id < 0) return;
         Variant list;
-        brokertest::makeStringList(coin() ? brokertest::Strings{"Vapor", "Liquid"}
-                                          : brokertest::Strings{"Vapor"},
-                                   list);
+        brokertest::makeStringList(
+            coin() ? brokertest::Strings{"Vapor", "Liquid"} : brokertest::Strings{"Vapor"}, list);
         EXPECT_EQ(S_OK, brokerInterface(id)->SetPhaseIds(*list.get())) << m_step;
     }
 

@@ -28,9 +28,15 @@ protected:
     std::optional<BatteryRunner> battery;
 };
 
-TEST_F(MalformedInputTest, Broker) { run("broker", brokerMethods()); }
+TEST_F(MalformedInputTest, Broker)
+{
+    run("broker", brokerMethods());
+}
 
-TEST_F(MalformedInputTest, MaterialObject) { run("material object", materialMethods()); }
+TEST_F(MalformedInputTest, MaterialObject)
+{
+    run("material object", materialMethods());
+}
 
 TEST_F(MalformedInputTest, ReferencePackageAndThermoSystem)
 {

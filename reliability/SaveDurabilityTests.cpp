@@ -93,8 +93,7 @@ TEST_F(SaveDurabilityTest, AFaultInAnyWriteLeavesTheOldFile)
                 EXPECT_EQ(existed ? old : "", content);
                 const Strings expected =
                     existed ? Strings{"Default.mm", "target.mm"} : Strings{"Default.mm"};
-                EXPECT_EQ(expected, packageDirectoryFiles())
-                    << "the temporary file was left";
+                EXPECT_EQ(expected, packageDirectoryFiles()) << "the temporary file was left";
             }
         }
     }

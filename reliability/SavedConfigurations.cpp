@@ -32,6 +32,12 @@ HRESULT configure(IThermoBroker& broker, int components)
 
 }  // namespace
 
-HRESULT configureSmall(IThermoBroker& broker) { return configure(broker, 2); }
+HRESULT configureSmall(IThermoBroker& broker)
+{
+    return configure(broker, 2);
+}
 
-HRESULT configureLarge(IThermoBroker& broker) { return configure(broker, kLargeComponentCount); }
+HRESULT configureLarge(IThermoBroker& broker)
+{
+    return configure(broker, kLargeComponentCount);
+}

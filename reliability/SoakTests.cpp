@@ -99,12 +99,10 @@ std::vector<SoakCall> soakCalls(IThermoBroker& broker, ICapeThermoMaterialObject
              return m->GetProp(a.fraction.get(), a.vapor.get(), none, nullptr, a.mole.get(), r);
          })},
         {"CalcProp", 40, S_OK,
-         [=, &a] {
-             return m->CalcProp(*a.properties.get(), *a.phases.get(), a.mixture.get());
-         }},
+         [=, &a] { return m->CalcProp(*a.properties.get(), *a.phases.get(), a.mixture.get()); }},
         {"GetProp enthalpy", 100, S_OK, output([=, &a](VARIANT* r) {
-             return m->GetProp(a.enthalpy.get(), a.vapor.get(), none, a.mixture.get(),
-                               a.mole.get(), r);
+             return m->GetProp(a.enthalpy.get(), a.vapor.get(), none, a.mixture.get(), a.mole.get(),
+                               r);
          })},
         {"GetProp component names", 30, S_OK, output([=, &a](VARIANT* r) {
              return m->GetProp(a.names.get(), a.overall.get(), *a.components.get(), a.pure.get(),
@@ -132,7 +130,8 @@ std::vector<SoakCall> soakCalls(IThermoBroker& broker, ICapeThermoMaterialObject
          })},
         {"CalcEquilibrium of an unknown flash type", 20, static_cast<HRESULT>(0x80040509),
          [=, &a] { return m->CalcEquilibrium(a.unknownFlash.get(), none); }},
-        {"GetProp late-bound", 40, S_OK, [=, &a] {
+        {"GetProp late-bound", 40, S_OK,
+         [=, &a] {
              DISPID id = 0;
              LPOLESTR name = const_cast<LPOLESTR>(L"GetProp");
              HRESULT hr = m->GetIDsOfNames(IID_NULL, &name, 1, 0, &id);
@@ -200,10 +199,11 @@ TEST_F(SoakTest, MillionCallsLeaveNothingBehind)
         IDispatch* material = subjects.get(Subject::Material);
         ASSERT_TRUE(material);
         ComPtr<IThermoBroker> broker;
-        ASSERT_EQ(S_OK, subjects.get(Subject::Broker)->QueryInterface(IID_IThermoBroker,
-                                                                       broker.putVoid()));
-        std::vector<SoakCall> calls = soakCalls(
-            *broker.get(), *static_cast<ICapeThermoMaterialObject*>(material), arguments);
+        ASSERT_EQ(
+            S_OK,
+            subjects.get(Subject::Broker)->QueryInterface(IID_IThermoBroker, broker.putVoid()));
+        std::vector<SoakCall> calls =
+            soakCalls(*broker.get(), *static_cast<ICapeThermoMaterialObject*>(material), arguments);
         std::mt19937 random(20261215);
 
         // In list order first: every later read then finds what it reads.

@@ -13,7 +13,11 @@ public:
     Bstr(const Bstr&) = delete;
     Bstr& operator=(const Bstr&) = delete;
     Bstr(Bstr&& other) noexcept : m_s(std::exchange(other.m_s, nullptr)) {}
-    Bstr& operator=(Bstr&& other) noexcept { std::swap(m_s, other.m_s); return *this; }
+    Bstr& operator=(Bstr&& other) noexcept
+    {
+        std::swap(m_s, other.m_s);
+        return *this;
+    }
     ~Bstr() { reset(); }
 
     // Copies narrow text in the ANSI code page. Returns NULL-holding Bstr on failure.
@@ -21,9 +25,16 @@ public:
 
     BSTR get() const noexcept { return m_s; }
     bool valid() const noexcept { return m_s != nullptr; }
-    BSTR* put() noexcept { reset(); return &m_s; }
+    BSTR* put() noexcept
+    {
+        reset();
+        return &m_s;
+    }
     BSTR detach() noexcept { return std::exchange(m_s, nullptr); }
-    void reset() noexcept { if (BSTR s = std::exchange(m_s, nullptr)) SysFreeString(s); }
+    void reset() noexcept
+    {
+        if (BSTR s = std::exchange(m_s, nullptr)) SysFreeString(s);
+    }
 
 private:
     BSTR m_s = nullptr;

@@ -13,8 +13,15 @@ public:
     ~RegKey() { reset(); }
 
     HKEY get() const noexcept { return m_key; }
-    HKEY* put() noexcept { reset(); return &m_key; }
-    void reset() noexcept { if (HKEY k = std::exchange(m_key, nullptr)) RegCloseKey(k); }
+    HKEY* put() noexcept
+    {
+        reset();
+        return &m_key;
+    }
+    void reset() noexcept
+    {
+        if (HKEY k = std::exchange(m_key, nullptr)) RegCloseKey(k);
+    }
 
     // Win32 error codes, as the registry API returns them.
     LONG open(HKEY parent, const char* subkey, REGSAM access) noexcept

@@ -14,7 +14,10 @@ public:
     }
     SafeArrayData(const SafeArrayData&) = delete;
     SafeArrayData& operator=(const SafeArrayData&) = delete;
-    ~SafeArrayData() { if (m_data) SafeArrayUnaccessData(m_psa); }
+    ~SafeArrayData()
+    {
+        if (m_data) SafeArrayUnaccessData(m_psa);
+    }
 
     HRESULT result() const noexcept { return m_hr; }
     T* data() const noexcept { return m_data; }
@@ -35,9 +38,24 @@ public:
     ~SafeArrayHolder() { reset(); }
 
     SAFEARRAY* get() const noexcept { return m_psa; }
-    SAFEARRAY** put() noexcept { reset(); return &m_psa; }
-    SAFEARRAY* detach() noexcept { SAFEARRAY* p = m_psa; m_psa = nullptr; return p; }
-    void reset() noexcept { if (m_psa) { SafeArrayDestroy(m_psa); m_psa = nullptr; } }
+    SAFEARRAY** put() noexcept
+    {
+        reset();
+        return &m_psa;
+    }
+    SAFEARRAY* detach() noexcept
+    {
+        SAFEARRAY* p = m_psa;
+        m_psa = nullptr;
+        return p;
+    }
+    void reset() noexcept
+    {
+        if (m_psa) {
+            SafeArrayDestroy(m_psa);
+            m_psa = nullptr;
+        }
+    }
 
 private:
     SAFEARRAY* m_psa = nullptr;

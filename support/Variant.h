@@ -15,9 +15,17 @@ public:
     VARIANT* operator->() noexcept { return &m_v; }
     VARTYPE type() const noexcept { return m_v.vt; }
     // Clears the content and returns the VARIANT for an out argument.
-    VARIANT* put() noexcept { VariantClear(&m_v); return &m_v; }
+    VARIANT* put() noexcept
+    {
+        VariantClear(&m_v);
+        return &m_v;
+    }
     // Hands the content to the caller's VARIANT (which must be empty); this one becomes VT_EMPTY.
-    void detachTo(VARIANT* target) noexcept { *target = m_v; VariantInit(&m_v); }
+    void detachTo(VARIANT* target) noexcept
+    {
+        *target = m_v;
+        VariantInit(&m_v);
+    }
 
 private:
     VARIANT m_v;

@@ -16,20 +16,41 @@ const ServerModule& brokerServer()
 
 }  // namespace
 
-std::wstring brokerDllPath() { return windowsPath(BROKER_DLL_PATH); }
-std::wstring thermoBrokerTlbPath() { return windowsPath(THERMOBROKER_TLB_PATH); }
-std::wstring capeOpenTlbPath() { return windowsPath(CAPEOPEN_TLB_PATH); }
+std::wstring brokerDllPath()
+{
+    return windowsPath(BROKER_DLL_PATH);
+}
+std::wstring thermoBrokerTlbPath()
+{
+    return windowsPath(THERMOBROKER_TLB_PATH);
+}
+std::wstring capeOpenTlbPath()
+{
+    return windowsPath(CAPEOPEN_TLB_PATH);
+}
 
-HMODULE brokerModule() { return brokerServer().handle(); }
+HMODULE brokerModule()
+{
+    return brokerServer().handle();
+}
 
 HRESULT callDllGetClassObject(REFCLSID clsid, REFIID iid, void** ppv)
 {
     return brokerServer().getClassObject(clsid, iid, ppv);
 }
 
-HRESULT callDllCanUnloadNow() { return brokerServer().canUnloadNow(); }
-HRESULT callDllRegisterServer() { return brokerServer().registerServer(); }
-HRESULT callDllUnregisterServer() { return brokerServer().unregisterServer(); }
+HRESULT callDllCanUnloadNow()
+{
+    return brokerServer().canUnloadNow();
+}
+HRESULT callDllRegisterServer()
+{
+    return brokerServer().registerServer();
+}
+HRESULT callDllUnregisterServer()
+{
+    return brokerServer().unregisterServer();
+}
 
 HRESULT registerTypeLibrary(const std::wstring& path)
 {
@@ -69,8 +90,8 @@ bool readClassesRootValue(const std::string& key, const char* valueName, std::st
     char buffer[1024];
     DWORD size = sizeof buffer;
     DWORD type = 0;
-    if (RegGetValueA(HKEY_CLASSES_ROOT, key.c_str(), valueName, RRF_RT_ANY, &type, buffer,
-                     &size) != ERROR_SUCCESS)
+    if (RegGetValueA(HKEY_CLASSES_ROOT, key.c_str(), valueName, RRF_RT_ANY, &type, buffer, &size) !=
+        ERROR_SUCCESS)
         return false;
     value.assign(buffer, size > 0 ? size - 1 : 0);
     return type == REG_SZ;

@@ -16,52 +16,50 @@ constexpr int kShortText = 128;
 bool fitsValueSlot(VARTYPE vt)
 {
     switch (vt) {
-        case VT_BSTR:
-        case VT_R8:
-        case VT_R4:
-        case VT_I1:
-        case VT_I2:
-        case VT_I4:
-        case VT_I8:
-        case VT_UI1:
-        case VT_UI2:
-        case VT_UI4:
-        case VT_UI8:
-        case VT_INT:
-        case VT_UINT:
-            return true;
-        default:
-            return false;
+    case VT_BSTR:
+    case VT_R8:
+    case VT_R4:
+    case VT_I1:
+    case VT_I2:
+    case VT_I4:
+    case VT_I8:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT: return true;
+    default: return false;
     }
 }
 
-bool isNumber(VARTYPE vt) { return vt != VT_BSTR && (fitsValueSlot(vt) || vt == VT_DECIMAL); }
+bool isNumber(VARTYPE vt)
+{
+    return vt != VT_BSTR && (fitsValueSlot(vt) || vt == VT_DECIMAL);
+}
 
 // An item taken as it stands, with no copy: a text or a number, not by reference.
-bool isPlainItem(VARTYPE vt) { return vt == VT_BSTR || isNumber(vt); }
+bool isPlainItem(VARTYPE vt)
+{
+    return vt == VT_BSTR || isNumber(vt);
+}
 
 // The size of one element of an array of vt, for the element types that are read.
 ULONG elementSize(VARTYPE vt)
 {
     switch (vt) {
-        case VT_VARIANT:
-            return sizeof(VARIANT);
-        case VT_BSTR:
-            return sizeof(BSTR);
-        case VT_I1:
-        case VT_UI1:
-            return 1;
-        case VT_I2:
-        case VT_UI2:
-            return 2;
-        case VT_R4:
-        case VT_I4:
-        case VT_UI4:
-        case VT_INT:
-        case VT_UINT:
-            return 4;
-        default:
-            return 8;
+    case VT_VARIANT: return sizeof(VARIANT);
+    case VT_BSTR: return sizeof(BSTR);
+    case VT_I1:
+    case VT_UI1: return 1;
+    case VT_I2:
+    case VT_UI2: return 2;
+    case VT_R4:
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT: return 4;
+    default: return 8;
     }
 }
 
@@ -100,8 +98,7 @@ void takeVariantElement(const VARIANT& element, const ValueName& what, Take& tak
 // vt, read in place. The element type is the one the holding VARIANT declares; the array must
 // hold that type in elements of that type's size, or its cells would be read at wrong offsets.
 template <class Reserve, class Take>
-void forEachElement(SAFEARRAY* array, VARTYPE vt, const ValueName& what, Reserve reserve,
-                    Take take)
+void forEachElement(SAFEARRAY* array, VARTYPE vt, const ValueName& what, Reserve reserve, Take take)
 {
     if (!array) return;
     if (SafeArrayGetDim(array) != 1) refuse(what, " must be a one-dimensional array");
@@ -182,8 +179,8 @@ std::string utf8Of(BSTR text)
     if (wideLength == 0) return {};
     if (wideLength <= kShortText) {
         char buffer[3 * kShortText];
-        const int length = WideCharToMultiByte(CP_UTF8, 0, text, wideLength, buffer,
-                                               sizeof buffer, nullptr, nullptr);
+        const int length = WideCharToMultiByte(CP_UTF8, 0, text, wideLength, buffer, sizeof buffer,
+                                               nullptr, nullptr);
         if (length > 0) return std::string(buffer, static_cast<std::size_t>(length));
     }
     const int length =
@@ -200,9 +197,8 @@ Bstr bstrOf(std::string_view utf8)
     if (length <= kShortText) {
         // Never more UTF-16 units than UTF-8 bytes.
         wchar_t buffer[kShortText];
-        const int wideLength = length ? MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length,
-                                                            buffer, kShortText)
-                                      : 0;
+        const int wideLength =
+            length ? MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, buffer, kShortText) : 0;
         *result.put() = SysAllocStringLen(buffer, static_cast<UINT>(wideLength));
         if (!result.valid()) throw std::bad_alloc();
         return result;

@@ -12,14 +12,10 @@
 HRESULT capeCodeOf(thermo::Failure failure) noexcept
 {
     switch (failure) {
-        case thermo::Failure::InvalidInput:
-            return ECapeInvalidArgumentHR;
-        case thermo::Failure::Unsupported:
-            return ECapeNoImplHR;
-        case thermo::Failure::NoSolution:
-            return ECapeSolvingErrorHR;
-        case thermo::Failure::NotFinite:
-            return ECapeComputationHR;
+    case thermo::Failure::InvalidInput: return ECapeInvalidArgumentHR;
+    case thermo::Failure::Unsupported: return ECapeNoImplHR;
+    case thermo::Failure::NoSolution: return ECapeSolvingErrorHR;
+    case thermo::Failure::NotFinite: return ECapeComputationHR;
     }
     return E_FAIL;
 }

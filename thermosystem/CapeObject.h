@@ -43,8 +43,8 @@ public:
     // IDispatch rows would have nothing to dispatch on.
     HRESULT loadTypeInfo() noexcept
     {
-        HRESULT hr = loadRegisteredTypeInfo(LIBID_CapeOpen, 0, 93, __uuidof(Primary),
-                                            m_primaryTypeInfo);
+        HRESULT hr =
+            loadRegisteredTypeInfo(LIBID_CapeOpen, 0, 93, __uuidof(Primary), m_primaryTypeInfo);
         if (SUCCEEDED(hr))
             hr = loadRegisteredTypeInfo(LIBID_CapeOpen, 0, 93, IID_ICapeIdentification,
                                         m_identificationTypeInfo);

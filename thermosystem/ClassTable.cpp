@@ -8,8 +8,9 @@
 namespace {
 
 const ServerClass kClasses[] = {
-    {&CLSID_DefaultThermoSystem, product::kThermoSystemProgId, product::kThermoSystemIndependentProgId,
-     "Reference CAPE-OPEN thermo system", true, &CReferenceThermoSystem::create},
+    {&CLSID_DefaultThermoSystem, product::kThermoSystemProgId,
+     product::kThermoSystemIndependentProgId, "Reference CAPE-OPEN thermo system", true,
+     &CReferenceThermoSystem::create},
     {&CLSID_IdealPropertyPackage, product::kPackageProgId, product::kPackageIndependentProgId,
      "Ideal CAPE-OPEN property package", true, &CIdealPropertyPackage::create},
 };

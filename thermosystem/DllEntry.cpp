@@ -31,9 +31,15 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, 
     return CClassFactory::create(*serverClass, kFactoryPolicy, iid, ppv);
 }
 
-extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return moduleIsUnused() ? S_OK : S_FALSE; }
+extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow()
+{
+    return moduleIsUnused() ? S_OK : S_FALSE;
+}
 
-extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() { return registerServerClasses(serverClasses()); }
+extern "C" HRESULT STDAPICALLTYPE DllRegisterServer()
+{
+    return registerServerClasses(serverClasses());
+}
 
 extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer()
 {

@@ -10,4 +10,7 @@ CIdealPropertyPackage::CIdealPropertyPackage()
 {
 }
 
-const char* CIdealPropertyPackage::errorSource() noexcept { return product::kPackageProgId; }
+const char* CIdealPropertyPackage::errorSource() noexcept
+{
+    return product::kPackageProgId;
+}

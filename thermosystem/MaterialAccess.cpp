@@ -9,7 +9,10 @@
 namespace {
 
 // Error information left on the thread by an earlier call must not pass for the material's.
-void clearErrorInfo() { SetErrorInfo(0, nullptr); }
+void clearErrorInfo()
+{
+    SetErrorInfo(0, nullptr);
+}
 
 std::string describe(const char* property, const char* phase)
 {
@@ -68,9 +71,9 @@ void MaterialAccess::readInto(const char* property, const char* phase, const cha
 {
     Variant allComponents, result;
     clearErrorInfo();
-    const HRESULT hr = m_material->GetProp(nameText(property), nameText(phase),
-                                           *allComponents.get(), nameText(calcType),
-                                           nameText(basis), result.put());
+    const HRESULT hr =
+        m_material->GetProp(nameText(property), nameText(phase), *allComponents.get(),
+                            nameText(calcType), nameText(basis), result.put());
     if (FAILED(hr))
         throw CapeError(hr,
                         "the material object did not give " + describe(property, phase) + ": " +
@@ -89,9 +92,9 @@ void MaterialAccess::write(const std::vector<MaterialWrite>& writes) const
         Variant values, allComponents;
         putDoubles(values.get(), w.values);
         clearErrorInfo();
-        const HRESULT hr = m_material->SetProp(nameText(w.property), nameText(w.phase),
-                                               *allComponents.get(), nameText(w.calcType),
-                                               nameText(w.basis), *values.get());
+        const HRESULT hr =
+            m_material->SetProp(nameText(w.property), nameText(w.phase), *allComponents.get(),
+                                nameText(w.calcType), nameText(w.basis), *values.get());
         if (FAILED(hr))
             throw CapeError(
                 hr, "the material object did not take " + describe(w.property, w.phase) + ": " +

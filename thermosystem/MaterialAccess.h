@@ -50,8 +50,8 @@ private:
     // call sends the same few names ("fraction", "Overall", "mole") again and again.
     BSTR nameText(const char* name) const;
     // GetProp as for read(), its `count` numbers stored in `values`.
-    void readInto(const char* property, const char* phase, const char* calcType,
-                  const char* basis, double* values, std::size_t count) const;
+    void readInto(const char* property, const char* phase, const char* calcType, const char* basis,
+                  double* values, std::size_t count) const;
 
     ComPtr<ICapeThermoMaterialObject> m_material;
     mutable std::vector<std::pair<const char*, Bstr>> m_names;

@@ -34,7 +34,10 @@ CReferenceThermoSystem::CReferenceThermoSystem()
 {
 }
 
-const char* CReferenceThermoSystem::errorSource() noexcept { return product::kThermoSystemProgId; }
+const char* CReferenceThermoSystem::errorSource() noexcept
+{
+    return product::kThermoSystemProgId;
+}
 
 HRESULT STDMETHODCALLTYPE CReferenceThermoSystem::GetPropertyPackages(VARIANT* propPackageList)
 {

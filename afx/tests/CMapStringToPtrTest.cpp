@@ -9,14 +9,16 @@
 namespace {
 
 // Distinct, recognisable pointer values; the map never dereferences them.
-void* pointerFor(int n) {
+void* pointerFor(int n)
+{
     static char anchors[64];
     return &anchors[n];
 }
 
 void* const kMarker = pointerFor(63);
 
-std::vector<std::string> keysInIterationOrder(const CMapStringToPtr& map) {
+std::vector<std::string> keysInIterationOrder(const CMapStringToPtr& map)
+{
     std::vector<std::string> keys;
     POSITION pos = map.GetStartPosition();
     while (pos) {
@@ -32,21 +34,19 @@ using Keys = std::vector<std::string>;
 
 }  // namespace
 
-TEST(CMapStringToPtrTest, LookupFindsOnlyByteExactKeys) {
+TEST(CMapStringToPtrTest, LookupFindsOnlyByteExactKeys)
+{
     CMapStringToPtr map;
     map.SetAt("Key", pointerFor(1));
     map.SetAt("", pointerFor(2));
     const struct {
         const char* label;
         const char* key;
-        void* expected;   // kMarker: not found
+        void* expected;  // kMarker: not found
     } cases[] = {
-        {"same key", "Key", pointerFor(1)},
-        {"other case", "key", kMarker},
-        {"trailing blank", "Key ", kMarker},
-        {"prefix", "Ke", kMarker},
-        {"empty key", "", pointerFor(2)},
-        {"NULL is the empty key", nullptr, pointerFor(2)},
+        {"same key", "Key", pointerFor(1)},  {"other case", "key", kMarker},
+        {"trailing blank", "Key ", kMarker}, {"prefix", "Ke", kMarker},
+        {"empty key", "", pointerFor(2)},    {"NULL is the empty key", nullptr, pointerFor(2)},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.label);
@@ -56,7 +56,8 @@ TEST(CMapStringToPtrTest, LookupFindsOnlyByteExactKeys) {
     }
 }
 
-TEST(CMapStringToPtrTest, EmptyMapHasNoEntries) {
+TEST(CMapStringToPtrTest, EmptyMapHasNoEntries)
+{
     CMapStringToPtr map;
     void* pValue = kMarker;
     EXPECT_FALSE(map.Lookup("a", pValue));
@@ -65,7 +66,8 @@ TEST(CMapStringToPtrTest, EmptyMapHasNoEntries) {
     EXPECT_EQ(nullptr, map.GetStartPosition());
 }
 
-TEST(CMapStringToPtrTest, SubscriptInsertsNullForANewKey) {
+TEST(CMapStringToPtrTest, SubscriptInsertsNullForANewKey)
+{
     CMapStringToPtr map;
     EXPECT_EQ(nullptr, map["new"]);
     EXPECT_EQ(1, map.GetCount());
@@ -76,7 +78,8 @@ TEST(CMapStringToPtrTest, SubscriptInsertsNullForANewKey) {
     EXPECT_EQ(1, map.GetCount());
 }
 
-TEST(CMapStringToPtrTest, IterationWalksBucketsUpAndChainsNewestFirst) {
+TEST(CMapStringToPtrTest, IterationWalksBucketsUpAndChainsNewestFirst)
+{
     // Buckets (h mod 17): "" 0, "f" 0, "w" 0, "aa" 0, "temperature" 4, "totalflow" 5,
     // "a" 12, "r" 12, "am" 12, "pressure" 15.
     const struct {
@@ -96,16 +99,15 @@ TEST(CMapStringToPtrTest, IterationWalksBucketsUpAndChainsNewestFirst) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.label);
         CMapStringToPtr map;
-        for (const std::string& key : row.inserted)
-            map.SetAt(key.c_str(), nullptr);
+        for (const std::string& key : row.inserted) map.SetAt(key.c_str(), nullptr);
         EXPECT_EQ(row.expected, keysInIterationOrder(map));
     }
 }
 
-TEST(CMapStringToPtrTest, OverwriteKeepsCountAndPlace) {
+TEST(CMapStringToPtrTest, OverwriteKeepsCountAndPlace)
+{
     CMapStringToPtr map;
-    for (const char* key : {"a", "r", "am"})
-        map.SetAt(key, pointerFor(1));
+    for (const char* key : {"a", "r", "am"}) map.SetAt(key, pointerFor(1));
     map.SetAt("r", pointerFor(2));
     EXPECT_EQ(3, map.GetCount());
     EXPECT_EQ((Keys{"am", "r", "a"}), keysInIterationOrder(map));
@@ -114,7 +116,8 @@ TEST(CMapStringToPtrTest, OverwriteKeepsCountAndPlace) {
     EXPECT_EQ(pointerFor(2), pValue);
 }
 
-TEST(CMapStringToPtrTest, ManyKeysAcrossSeveralNodeBlocks) {
+TEST(CMapStringToPtrTest, ManyKeysAcrossSeveralNodeBlocks)
+{
     CMapStringToPtr map;
     for (int nRound = 0; nRound < 2; ++nRound) {
         SCOPED_TRACE(nRound == 0 ? "fresh map" : "after RemoveAll");
@@ -138,8 +141,7 @@ TEST(CMapStringToPtrTest, ManyKeysAcrossSeveralNodeBlocks) {
             ++visits[static_cast<const char*>(strKey)];
         }
         EXPECT_EQ(static_cast<std::size_t>(nKeys), visits.size());
-        for (const auto& visit : visits)
-            EXPECT_EQ(1, visit.second) << visit.first;
+        for (const auto& visit : visits) EXPECT_EQ(1, visit.second) << visit.first;
 
         map.RemoveAll();
         EXPECT_TRUE(map.IsEmpty());
@@ -150,7 +152,8 @@ TEST(CMapStringToPtrTest, ManyKeysAcrossSeveralNodeBlocks) {
     }
 }
 
-TEST(CMapStringToPtrTest, NextAssocAtTheEndChangesNothing) {
+TEST(CMapStringToPtrTest, NextAssocAtTheEndChangesNothing)
+{
     CMapStringToPtr map;
     map.SetAt("a", pointerFor(1));
     POSITION pos = nullptr;

@@ -8,17 +8,17 @@
 
 namespace {
 
-std::vector<std::string> contentsOf(const CStringArray& arr) {
+std::vector<std::string> contentsOf(const CStringArray& arr)
+{
     std::vector<std::string> contents;
-    for (int i = 0; i < arr.GetSize(); ++i)
-        contents.emplace_back(arr.GetAt(i));
+    for (int i = 0; i < arr.GetSize(); ++i) contents.emplace_back(arr.GetAt(i));
     return contents;
 }
 
-CStringArray arrayOf(std::initializer_list<const char*> elements) {
+CStringArray arrayOf(std::initializer_list<const char*> elements)
+{
     CStringArray arr;
-    for (const char* psz : elements)
-        arr.Add(psz);
+    for (const char* psz : elements) arr.Add(psz);
     return arr;
 }
 
@@ -26,7 +26,8 @@ using Contents = std::vector<std::string>;
 
 }  // namespace
 
-TEST(CStringArrayTest, AddReturnsTheNewIndex) {
+TEST(CStringArrayTest, AddReturnsTheNewIndex)
+{
     CStringArray arr;
     EXPECT_EQ(0, arr.Add("a"));
     EXPECT_EQ(1, arr.Add(nullptr));
@@ -36,13 +37,16 @@ TEST(CStringArrayTest, AddReturnsTheNewIndex) {
     EXPECT_EQ((Contents{"a", "", "c"}), contentsOf(arr));
 }
 
-TEST(CStringArrayTest, Edits) {
+TEST(CStringArrayTest, Edits)
+{
     const struct {
         const char* label;
         void (*edit)(CStringArray&);
         Contents expected;
     } cases[] = {
-        {"SetSize grows with empty strings", [](CStringArray& a) { a.SetSize(5); }, {"a", "b", "c", "", ""}},
+        {"SetSize grows with empty strings",
+         [](CStringArray& a) { a.SetSize(5); },
+         {"a", "b", "c", "", ""}},
         {"SetSize drops the tail", [](CStringArray& a) { a.SetSize(1); }, {"a"}},
         {"SetSize negative empties", [](CStringArray& a) { a.SetSize(-4); }, {}},
         {"SetAt", [](CStringArray& a) { a.SetAt(1, "B"); }, {"a", "B", "c"}},
@@ -51,7 +55,11 @@ TEST(CStringArrayTest, Edits) {
         {"operator[]", [](CStringArray& a) { a[0] = "A"; }, {"A", "b", "c"}},
         {"RemoveAt shifts the rest", [](CStringArray& a) { a.RemoveAt(0); }, {"b", "c"}},
         {"RemoveAll", [](CStringArray& a) { a.RemoveAll(); }, {}},
-        {"Copy", [](CStringArray& a) { a.Copy(arrayOf({"x", "y"})); }, {"x", "y"}},
+        {"Copy",
+         [](CStringArray& a) {
+             a.Copy(arrayOf({"x", "y"}));
+         },
+         {"x", "y"}},
         {"Copy of itself", [](CStringArray& a) { a.Copy(a); }, {"a", "b", "c"}},
     };
     for (const auto& row : cases) {
@@ -62,7 +70,8 @@ TEST(CStringArrayTest, Edits) {
     }
 }
 
-TEST(CStringArrayTest, CopyIsIndependentOfItsSource) {
+TEST(CStringArrayTest, CopyIsIndependentOfItsSource)
+{
     CStringArray source = arrayOf({"a", "b"});
     CStringArray copy;
     copy.Copy(source);
@@ -70,7 +79,8 @@ TEST(CStringArrayTest, CopyIsIndependentOfItsSource) {
     EXPECT_EQ((Contents{"a", "b"}), contentsOf(copy));
 }
 
-TEST(CStringArrayTest, IndexesOutOfRangeTouchNoElement) {
+TEST(CStringArrayTest, IndexesOutOfRangeTouchNoElement)
+{
     for (int nIndex : {-1, 2, INT_MAX, INT_MIN}) {
         SCOPED_TRACE(nIndex);
         CStringArray arr = arrayOf({"a", "b"});

@@ -12,11 +12,13 @@
 namespace {
 
 // The whole text, embedded NULs included.
-std::string textOf(const CString& str) {
+std::string textOf(const CString& str)
+{
     return std::string(static_cast<const char*>(str), static_cast<std::size_t>(str.GetLength()));
 }
 
-int sign(int n) {
+int sign(int n)
+{
     return (n > 0) - (n < 0);
 }
 
@@ -24,7 +26,8 @@ const std::string kLong(200, 'x');
 
 }  // namespace
 
-TEST(CStringTest, ConstructorsTakeTextUpToCountOrNul) {
+TEST(CStringTest, ConstructorsTakeTextUpToCountOrNul)
+{
     const struct {
         const char* label;
         CString str;
@@ -50,7 +53,8 @@ TEST(CStringTest, ConstructorsTakeTextUpToCountOrNul) {
     }
 }
 
-TEST(CStringTest, CopyAndMoveAcrossTheInlineLimit) {
+TEST(CStringTest, CopyAndMoveAcrossTheInlineLimit)
+{
     const struct {
         const char* label;
         int nLength;
@@ -89,7 +93,8 @@ TEST(CStringTest, CopyAndMoveAcrossTheInlineLimit) {
     }
 }
 
-TEST(CStringTest, AssignsFromTextInsideItself) {
+TEST(CStringTest, AssignsFromTextInsideItself)
+{
     for (const std::string& text : {std::string("abcdef"), kLong + "tail"}) {
         SCOPED_TRACE(text.size());
         CString str(text.c_str());
@@ -98,7 +103,8 @@ TEST(CStringTest, AssignsFromTextInsideItself) {
     }
 }
 
-TEST(CStringTest, GetAtOutsideTheTextGivesNul) {
+TEST(CStringTest, GetAtOutsideTheTextGivesNul)
+{
     const CString str("abc");
     const struct {
         int nIndex;
@@ -111,12 +117,13 @@ TEST(CStringTest, GetAtOutsideTheTextGivesNul) {
     }
 }
 
-TEST(CStringTest, GetBufferKeepsTextAndReleaseBufferSetsLength) {
+TEST(CStringTest, GetBufferKeepsTextAndReleaseBufferSetsLength)
+{
     const struct {
         const char* label;
         const char* initial;
         int nMinBufLength;
-        const char* written;   // copied over the start of the buffer with its NUL; NULL: nothing
+        const char* written;  // copied over the start of the buffer with its NUL; NULL: nothing
         int nReleaseLength;
         std::string expected;
     } cases[] = {
@@ -133,14 +140,14 @@ TEST(CStringTest, GetBufferKeepsTextAndReleaseBufferSetsLength) {
         char* pBuffer = str.GetBuffer(row.nMinBufLength);
         ASSERT_NE(nullptr, pBuffer);
         EXPECT_STREQ(row.initial, pBuffer);
-        if (row.written)
-            std::memcpy(pBuffer, row.written, std::strlen(row.written) + 1);
+        if (row.written) std::memcpy(pBuffer, row.written, std::strlen(row.written) + 1);
         str.ReleaseBuffer(row.nReleaseLength);
         EXPECT_EQ(row.expected, textOf(str));
     }
 }
 
-TEST(CStringTest, ReleaseBufferNeverReachesPastTheBuffer) {
+TEST(CStringTest, ReleaseBufferNeverReachesPastTheBuffer)
+{
     {
         SCOPED_TRACE("buffer filled without a NUL");
         CString str;
@@ -159,7 +166,8 @@ TEST(CStringTest, ReleaseBufferNeverReachesPastTheBuffer) {
     }
 }
 
-TEST(CStringTest, CaseConversionTouchesAsciiLettersOnly) {
+TEST(CStringTest, CaseConversionTouchesAsciiLettersOnly)
+{
     const struct {
         const char* label;
         const char* text;
@@ -182,7 +190,8 @@ TEST(CStringTest, CaseConversionTouchesAsciiLettersOnly) {
     }
 }
 
-TEST(CStringTest, CompareIsByteWiseAndCompareNoCaseFoldsToLower) {
+TEST(CStringTest, CompareIsByteWiseAndCompareNoCaseFoldsToLower)
+{
     const struct {
         const char* label;
         const char* left;
@@ -208,7 +217,8 @@ TEST(CStringTest, CompareIsByteWiseAndCompareNoCaseFoldsToLower) {
     }
 }
 
-TEST(CStringTest, EqualityOperators) {
+TEST(CStringTest, EqualityOperators)
+{
     const struct {
         const char* label;
         const char* left;
@@ -233,23 +243,54 @@ TEST(CStringTest, EqualityOperators) {
     }
 }
 
-TEST(CStringTest, Concatenation) {
+TEST(CStringTest, Concatenation)
+{
     const CString abc("abc");
     const struct {
         const char* label;
         std::function<CString()> make;
         std::string expected;
     } cases[] = {
-        {"+= CString", [&] { CString s("x"); s += abc; return s; }, "xabc"},
-        {"+= text", [&] { CString s("x"); s += "yz"; return s; }, "xyz"},
-        {"+= NULL", [&] { CString s("x"); s += static_cast<const char*>(nullptr); return s; }, "x"},
-        {"+= char", [&] { CString s("x"); s += 'y'; return s; }, "xy"},
+        {"+= CString",
+         [&] {
+             CString s("x");
+             s += abc;
+             return s;
+         },
+         "xabc"},
+        {"+= text",
+         [&] {
+             CString s("x");
+             s += "yz";
+             return s;
+         },
+         "xyz"},
+        {"+= NULL",
+         [&] {
+             CString s("x");
+             s += static_cast<const char*>(nullptr);
+             return s;
+         },
+         "x"},
+        {"+= char",
+         [&] {
+             CString s("x");
+             s += 'y';
+             return s;
+         },
+         "xy"},
         {"CString + CString", [&] { return abc + abc; }, "abcabc"},
         {"CString + text", [&] { return abc + "d"; }, "abcd"},
         {"text + CString", [&] { return "z" + abc; }, "zabc"},
         {"CString + char", [&] { return abc + 'd'; }, "abcd"},
         {"char + CString", [&] { return 'z' + abc; }, "zabc"},
-        {"onto the heap", [&] { CString s(abc); s += kLong.c_str(); return s; }, "abc" + kLong},
+        {"onto the heap",
+         [&] {
+             CString s(abc);
+             s += kLong.c_str();
+             return s;
+         },
+         "abc" + kLong},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.label);
@@ -257,7 +298,8 @@ TEST(CStringTest, Concatenation) {
     }
 }
 
-TEST(CStringTest, AppendsTextInsideItselfWhileGrowing) {
+TEST(CStringTest, AppendsTextInsideItselfWhileGrowing)
+{
     const struct {
         const char* label;
         std::string text;
@@ -278,7 +320,8 @@ TEST(CStringTest, AppendsTextInsideItselfWhileGrowing) {
     }
 }
 
-TEST(CStringTest, AppendingOneCharAtATimeBuildsLongText) {
+TEST(CStringTest, AppendingOneCharAtATimeBuildsLongText)
+{
     CString str;
     std::string expected;
     for (int i = 0; i < 5000; ++i) {
@@ -289,7 +332,8 @@ TEST(CStringTest, AppendingOneCharAtATimeBuildsLongText) {
     EXPECT_EQ(expected, textOf(str));
 }
 
-TEST(CStringTest, TrimRemovesCLocaleWhiteSpaceOnly) {
+TEST(CStringTest, TrimRemovesCLocaleWhiteSpaceOnly)
+{
     const struct {
         const char* label;
         const char* text;
@@ -300,8 +344,20 @@ TEST(CStringTest, TrimRemovesCLocaleWhiteSpaceOnly) {
         {"inner blanks kept", "a b", "a b", "a b"},
         {"only blanks", " \t ", "", ""},
         {"empty", "", "", ""},
-        {"non-breaking space kept", "\xA0" "a\xA0", "\xA0" "a\xA0", "\xA0" "a\xA0"},
-        {"other control characters kept", "\x01" "a\x1F", "\x01" "a\x1F", "\x01" "a\x1F"},
+        {"non-breaking space kept",
+         "\xA0"
+         "a\xA0",
+         "\xA0"
+         "a\xA0",
+         "\xA0"
+         "a\xA0"},
+        {"other control characters kept",
+         "\x01"
+         "a\x1F",
+         "\x01"
+         "a\x1F",
+         "\x01"
+         "a\x1F"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.label);
@@ -314,7 +370,8 @@ TEST(CStringTest, TrimRemovesCLocaleWhiteSpaceOnly) {
     }
 }
 
-TEST(CStringTest, ExtractionClampsToTheText) {
+TEST(CStringTest, ExtractionClampsToTheText)
+{
     const CString str("abcdef");
     const struct {
         const char* label;
@@ -345,7 +402,8 @@ TEST(CStringTest, ExtractionClampsToTheText) {
     }
 }
 
-TEST(CStringTest, FindReturnsFirstIndexOrMinusOne) {
+TEST(CStringTest, FindReturnsFirstIndexOrMinusOne)
+{
     const CString str("hello world");
     const CString empty;
     const struct {
@@ -368,22 +426,26 @@ TEST(CStringTest, FindReturnsFirstIndexOrMinusOne) {
     }
 }
 
-TEST(CStringTest, FormatProducesOutputOfAnyLength) {
+TEST(CStringTest, FormatProducesOutputOfAnyLength)
+{
     const std::string kVeryLong(5000, 'y');
     const struct {
         const char* label;
         std::function<void(CString&)> format;
         std::string expected;
     } cases[] = {
-        {"numbers and text", [](CString& s) { s.Format("%d-%s-%.2f", 42, "abc", 1.5); }, "42-abc-1.50"},
+        {"numbers and text", [](CString& s) { s.Format("%d-%s-%.2f", 42, "abc", 1.5); },
+         "42-abc-1.50"},
         {"longest inline", [](CString& s) { s.Format("%0*d", CString::kInlineCapacity, 7); },
          std::string(CString::kInlineCapacity - 1, '0') + "7"},
         {"one past inline", [](CString& s) { s.Format("%0*d", CString::kInlineCapacity + 1, 7); },
          std::string(CString::kInlineCapacity, '0') + "7"},
         {"long", [&](CString& s) { s.Format("<%s>", kVeryLong.c_str()); }, "<" + kVeryLong + ">"},
         {"empty output", [](CString& s) { s.Format("%s", ""); }, ""},
-        {"own text as argument", [](CString& s) { s.Format("%s+%s", static_cast<const char*>(s),
-                                                          static_cast<const char*>(s)); },
+        {"own text as argument",
+         [](CString& s) {
+             s.Format("%s+%s", static_cast<const char*>(s), static_cast<const char*>(s));
+         },
          "previous+previous"},
     };
     for (const auto& row : cases) {
@@ -394,14 +456,16 @@ TEST(CStringTest, FormatProducesOutputOfAnyLength) {
     }
 }
 
-TEST(CStringTest, FormatWithNullFormatEmpties) {
+TEST(CStringTest, FormatWithNullFormatEmpties)
+{
     CString str("previous");
     const char* pszNoFormat = nullptr;
     str.Format(pszNoFormat);
     EXPECT_TRUE(str.IsEmpty());
 }
 
-TEST(CStringTest, FailedAllocationThrowsAndKeepsTheText) {
+TEST(CStringTest, FailedAllocationThrowsAndKeepsTheText)
+{
     CString str("short");
     bool bThrew = false;
     {
@@ -416,7 +480,8 @@ TEST(CStringTest, FailedAllocationThrowsAndKeepsTheText) {
     EXPECT_STREQ("short", str);
 }
 
-TEST(CStringTest, InlineTextIsCopiedAndLowerCasedWithoutHeap) {
+TEST(CStringTest, InlineTextIsCopiedAndLowerCasedWithoutHeap)
+{
     const struct {
         const char* label;
         int nLength;

@@ -30,7 +30,8 @@ std::map<std::string, std::uint64_t> valuesOf(const std::string& output)
     std::map<std::string, std::uint64_t> values;
     std::istringstream lines(output);
     std::string name, bits, decimal;
-    while (lines >> name >> bits >> decimal) values[name] = std::strtoull(bits.c_str(), nullptr, 16);
+    while (lines >> name >> bits >> decimal)
+        values[name] = std::strtoull(bits.c_str(), nullptr, 16);
     return values;
 }
 
@@ -88,8 +89,8 @@ TEST(ArchitectureAgreementTest, FlashBubblePointAndPHFlashAgree)
     if (oneUlp == 0)
         std::printf("x86 and x64 agree bit for bit in all %zu values\n", identical);
     else
-        std::printf("x86 and x64 agree within 1 ulp: %zu of %zu values differ in the last bit\n", oneUlp,
-                    ours.size());
+        std::printf("x86 and x64 agree within 1 ulp: %zu of %zu values differ in the last bit\n",
+                    oneUlp, ours.size());
 }
 
 }  // namespace

@@ -114,7 +114,8 @@ TEST_F(BrokerTest, DispatchAndThermoBrokerAreTheSamePointer)
 
 TEST_F(BrokerTest, AllTablesShareOneCount)
 {
-    ComPtr<ICapeIdentification> identification = query<ICapeIdentification>(IID_ICapeIdentification);
+    ComPtr<ICapeIdentification> identification =
+        query<ICapeIdentification>(IID_ICapeIdentification);
     ComPtr<ICapeThermoMaterialTemplate> materialTemplate =
         query<ICapeThermoMaterialTemplate>(IID_ICapeThermoMaterialTemplate);
     // broker, identification and template hold one each; AddRef through any table sees 4.
@@ -214,13 +215,26 @@ TEST_F(BrokerTest, LateBoundTemplateReachesItsMethods)
 TEST_F(BrokerTest, LateBoundBrokerNamesMatchTheirSlots)
 {
     auto dispatch = query<IDispatch>(IID_IDispatch);
-    const wchar_t* const names[] = {
-        L"GetPackageList", L"GetPropertyPackage", L"GetPackageName", L"GetPackageDescription",
-        L"GetPropertyPackageName", L"GetComponentIds", L"GetComponentCount", L"GetPhaseIds",
-        L"GetAuxiliaryIds", L"SetPackageName", L"SetPackageDescription",
-        L"SetPropertyPackageName", L"SetComponentIds", L"SetPhaseIds", L"SetAuxiliaryIds",
-        L"SavePackage", L"LoadPackage", L"DeletePackage", L"GetPropertyServer",
-        L"SetPropertyServer"};
+    const wchar_t* const names[] = {L"GetPackageList",
+                                    L"GetPropertyPackage",
+                                    L"GetPackageName",
+                                    L"GetPackageDescription",
+                                    L"GetPropertyPackageName",
+                                    L"GetComponentIds",
+                                    L"GetComponentCount",
+                                    L"GetPhaseIds",
+                                    L"GetAuxiliaryIds",
+                                    L"SetPackageName",
+                                    L"SetPackageDescription",
+                                    L"SetPropertyPackageName",
+                                    L"SetComponentIds",
+                                    L"SetPhaseIds",
+                                    L"SetAuxiliaryIds",
+                                    L"SavePackage",
+                                    L"LoadPackage",
+                                    L"DeletePackage",
+                                    L"GetPropertyServer",
+                                    L"SetPropertyServer"};
     DISPID expected = 1;
     for (const wchar_t* name : names) EXPECT_EQ(expected++, dispIdOf(dispatch.get(), name));
     EXPECT_EQ(DISPID_UNKNOWN, dispIdOf(dispatch.get(), L"NoSuchMethod"));

@@ -41,7 +41,10 @@ ComPtr<IThermoBroker> newBroker()
     return broker;
 }
 
-Bstr bstr(const std::string& text) { return Bstr::fromAnsi(text.c_str()); }
+Bstr bstr(const std::string& text)
+{
+    return Bstr::fromAnsi(text.c_str());
+}
 
 std::string narrow(BSTR text)
 {

@@ -234,8 +234,8 @@ TEST_F(PackageDefinitionTest, LateBoundListSetterTakesAnArrayByReference)
     LPOLESTR names[] = {const_cast<LPOLESTR>(L"SetComponentIds")};
     DISPID id = 0;
     ASSERT_EQ(S_OK, broker->GetIDsOfNames(IID_NULL, names, 1, 0, &id));
-    ASSERT_EQ(S_OK, broker->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr,
-                                   nullptr));
+    ASSERT_EQ(S_OK,
+              broker->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr));
     EXPECT_EQ((Strings{"benzene", "toluene"}), components());
 }
 

@@ -112,7 +112,8 @@ TEST_F(PackageFilesTest, RoundTripRestoresEveryMember)
 
 TEST_F(PackageFilesTest, OlderFormatKeepsThePropertyServer)
 {
-    writeFile(packageFile("old"), "Old name\r\nOld description\r\nIdeal\r\n1\r\nwater\r\n0\r\n0\r\n");
+    writeFile(packageFile("old"),
+              "Old name\r\nOld description\r\nIdeal\r\n1\r\nwater\r\n0\r\n0\r\n");
     ASSERT_EQ(S_OK, broker->SetPropertyServer(bstr("Test.FakeThermoSystem").get()));
     ASSERT_EQ(S_OK, broker->LoadPackage(bstr("old").get()));
     EXPECT_EQ("Old name", packageName()) << "the name in the file replaces the one asked for";
@@ -175,7 +176,8 @@ TEST_F(PackageFilesTest, MalformedFilesChangeNothingButTheName)
         {"negative count", header + "-2\r\n0\r\n0\r\n"},
         {"more lines promised than present", header + "3\r\nwater\r\n"},
         {"auxiliary list missing", header + "0\r\n0\r\n"},
-        {"line longer than the buffer", header + "1\r\n" + std::string(1100, 'x') + "\r\n0\r\n0\r\n"},
+        {"line longer than the buffer",
+         header + "1\r\n" + std::string(1100, 'x') + "\r\n0\r\n0\r\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
@@ -193,7 +195,8 @@ TEST_F(PackageFilesTest, MalformedFilesChangeNothingButTheName)
 TEST_F(PackageFilesTest, InvalidClsidLineStopsAfterNameAndDescription)
 {
     configure({"kept"}, {}, {});
-    writeFile(packageFile("clsid"), "1.0\r\nread name\r\nread desc\r\nnot-a-clsid\r\nother\r\n0\r\n0\r\n0\r\n");
+    writeFile(packageFile("clsid"),
+              "1.0\r\nread name\r\nread desc\r\nnot-a-clsid\r\nother\r\n0\r\n0\r\n0\r\n");
     const HRESULT hr = broker->LoadPackage(bstr("clsid").get());
     EXPECT_TRUE(FAILED(hr));
     EXPECT_NE(E_FAIL, hr) << "the CLSID conversion's own error";
@@ -207,7 +210,8 @@ TEST_F(PackageFilesTest, NamesThatAreNotPlainFileNamesAreRefused)
 {
     writeFile(m_dir + "\\outside.mm", "outside\r\nd\r\np\r\n0\r\n0\r\n0\r\n");
     ASSERT_EQ(S_OK, broker->SetPackageName(bstr("before").get()));
-    for (const char* name : {"", ".", "..", "..\\outside", "../outside", "a/b", "c:x", "\\\\host\\x"}) {
+    for (const char* name :
+         {"", ".", "..", "..\\outside", "../outside", "a/b", "c:x", "\\\\host\\x"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(E_INVALIDARG, broker->SavePackage(bstr(name).get()));
         EXPECT_EQ(E_INVALIDARG, broker->LoadPackage(bstr(name).get()));
@@ -330,8 +334,7 @@ TEST_F(PackageFilesTest, FailuresNameTheMethodAndTheCause)
          E_FAIL,
          "LoadPackage: no package file of that name can be read in the package directory (" +
              packageFile("absent") + ")"},
-        {"a name with a path", [&] { return broker->SavePackage(bstr("a/b").get()); },
-         E_INVALIDARG,
+        {"a name with a path", [&] { return broker->SavePackage(bstr("a/b").get()); }, E_INVALIDARG,
          "SavePackage: the package name must be a plain file name: not empty, \".\" or \"..\", "
          "and without \\, / or :"},
         {"an unknown property server",
@@ -368,8 +371,8 @@ TEST_F(PackageFilesTest, FailuresNameTheMethodAndTheCause)
 
     ComPtr<ISupportErrorInfo> support;
     ASSERT_EQ(S_OK, broker.queryInterface(IID_ISupportErrorInfo, support));
-    for (const IID* iid : {&IID_IThermoBroker, &IID_ICapeThermoMaterialTemplate,
-                           &IID_ICapeIdentification})
+    for (const IID* iid :
+         {&IID_IThermoBroker, &IID_ICapeThermoMaterialTemplate, &IID_ICapeIdentification})
         EXPECT_EQ(S_OK, support->InterfaceSupportsErrorInfo(*iid));
     EXPECT_EQ(S_FALSE, support->InterfaceSupportsErrorInfo(IID_ICapeThermoMaterialObject));
 
@@ -384,8 +387,8 @@ TEST_F(PackageFilesTest, FailuresNameTheMethodAndTheCause)
     argument.bstrVal = absent.get();
     DISPPARAMS params = {&argument, nullptr, 1, 0};
     EXCEPINFO exception = {};
-    EXPECT_EQ(DISP_E_EXCEPTION, dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params,
-                                                 nullptr, &exception, nullptr));
+    EXPECT_EQ(DISP_E_EXCEPTION, dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr,
+                                                 &exception, nullptr));
     EXPECT_EQ(E_FAIL, exception.scode);
     EXPECT_EQ(rows[0].description, narrow(exception.bstrDescription));
     SysFreeString(exception.bstrDescription);

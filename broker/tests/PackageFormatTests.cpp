@@ -71,8 +71,7 @@ TEST(PackageFormat, RoundTripKeepsEveryMemberIncludingEmptyLists)
 TEST(PackageFormat, OlderFormatHasNoVersionAndNoClsid)
 {
     PackageDefinition read;
-    ASSERT_EQ(PackageRead::Complete,
-              readPackage("Old\nDescribed\nIdeal\n1\nwater\n0\n0\n", read));
+    ASSERT_EQ(PackageRead::Complete, readPackage("Old\nDescribed\nIdeal\n1\nwater\n0\n0\n", read));
     EXPECT_FALSE(read.hasPropertyServer);
     EXPECT_STREQ("Old", read.name);
     EXPECT_STREQ("Described", read.description);
@@ -141,10 +140,8 @@ TEST(PackageFormat, MalformedFiles)
         {"older format ending early", "n\nd\npkg\n1\n", PackageRead::Unreadable},
         {"line too long for the buffer", "1.0\nn\nd\n{C}\n" + longLine + "\n0\n0\n0\n",
          PackageRead::HeaderOnly},
-        {"NUL byte in a line", std::string(kWithNul, sizeof kWithNul - 1),
-         PackageRead::Unreadable},
-        {"longest line that fits", "n\nd\n" + longestLine + "\r\n0\n0\n0\n",
-         PackageRead::Complete},
+        {"NUL byte in a line", std::string(kWithNul, sizeof kWithNul - 1), PackageRead::Unreadable},
+        {"longest line that fits", "n\nd\n" + longestLine + "\r\n0\n0\n0\n", PackageRead::Complete},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);

@@ -42,7 +42,8 @@ TEST_F(PropertyServerTest, NewBrokerUsesTheDefaultThermoSystem)
     LPOLESTR registered = nullptr;
     HKEY key;
     const std::string classKey = "CLSID\\" + testenv::guidText(CLSID_DefaultThermoSystem);
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(HKEY_CLASSES_ROOT, (classKey + "\\ProgID").c_str(), &key));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyA(HKEY_CLASSES_ROOT, (classKey + "\\ProgID").c_str(), &key));
     const char progId[] = "Orvex.ReferenceThermoSystem.1";
     RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(progId), sizeof progId);
     RegCloseKey(key);

@@ -21,20 +21,23 @@ using namespace testsupport;
 namespace {
 
 // IXMLDOMDocument2 (with XPath selection), which the import libraries do not define.
-constexpr IID kIidXmlDocument2 = {0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+constexpr IID kIidXmlDocument2 = {
+    0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 
 class CliTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         s_scratch = std::make_unique<ScratchDirectory>(L"thermo-cli-test");
-        const ProgramRun run = runDistProgram(L"thermo-setup.exe", {L"install", L"--dir", installDir()});
+        const ProgramRun run =
+            runDistProgram(L"thermo-setup.exe", {L"install", L"--dir", installDir()});
         ASSERT_EQ(0u, run.exitCode) << run.out << run.err;
     }
     // Uninstalled by the copy of thermo-setup inside the installation: nothing else is needed.
     static void TearDownTestSuite()
     {
-        const ProgramRun run = runProgram(installDir() + L"\\thermo-setup.exe", {L"uninstall", L"--dir", installDir()});
+        const ProgramRun run = runProgram(installDir() + L"\\thermo-setup.exe",
+                                          {L"uninstall", L"--dir", installDir()});
         EXPECT_EQ(0u, run.exitCode) << run.out << run.err;
         // The packages the tests saved stay (they were added later); the installer does not.
         EXPECT_FALSE(fileExists(installDir() + L"\\thermo-setup.exe"));
@@ -58,16 +61,20 @@ std::vector<double> row(const std::string& table, const std::string& label)
 {
     std::istringstream lines(table);
     for (std::string line; std::getline(lines, line);) {
-        if (line.compare(0, label.size(), label) != 0 || line.size() == label.size() || line[label.size()] != ' ')
+        if (line.compare(0, label.size(), label) != 0 || line.size() == label.size() ||
+            line[label.size()] != ' ')
             continue;
         std::istringstream cells(line.substr(label.size()));
         std::vector<double> values;
         for (std::string cell; cells >> cell;) {
             char* end = nullptr;
             const double value = std::strtod(cell.c_str(), &end);
-            if (cell == "n/a") values.push_back(NAN);
-            else if (*end == '\0') values.push_back(value);
-            else break;  // a unit
+            if (cell == "n/a")
+                values.push_back(NAN);
+            else if (*end == '\0')
+                values.push_back(value);
+            else
+                break;  // a unit
         }
         return values;
     }
@@ -127,9 +134,10 @@ TEST_F(CliTest, PackagesAndShowListTheInstalledDefault)
 
     const ProgramRun show = cli({L"show", L"Default"});
     EXPECT_EQ(0u, show.exitCode) << show.err;
-    for (const char* expected : {"Package           Default\n", "Property server   Orvex.ReferenceThermoSystem.1\n",
-                                 "Property package  Ideal\n", "Components        benzene, toluene\n",
-                                 "Phases            Vapor, Liquid\n"})
+    for (const char* expected :
+         {"Package           Default\n", "Property server   Orvex.ReferenceThermoSystem.1\n",
+          "Property package  Ideal\n", "Components        benzene, toluene\n",
+          "Phases            Vapor, Liquid\n"})
         EXPECT_NE(std::string::npos, show.out.find(expected)) << show.out;
 }
 
@@ -142,11 +150,29 @@ TEST_F(CliTest, FlashesPrintConsistentTables)
         double temperature, pressure;     // NAN: solved for, checked against the range below
         double vapor, enthalpy;           // NAN: not given
     } cases[] = {
-        {"TP, two phases", {L"-T", L"368", L"-P", L"101325"}, {"Vapor", "Liquid"}, 368.0, 101325.0, NAN, NAN},
-        {"TP, all liquid", {L"-T", L"300", L"-P", L"101325"}, {"Liquid"}, 300.0, 101325.0, NAN, NAN},
+        {"TP, two phases",
+         {L"-T", L"368", L"-P", L"101325"},
+         {"Vapor", "Liquid"},
+         368.0,
+         101325.0,
+         NAN,
+         NAN},
+        {"TP, all liquid",
+         {L"-T", L"300", L"-P", L"101325"},
+         {"Liquid"},
+         300.0,
+         101325.0,
+         NAN,
+         NAN},
         {"TP, all vapour", {L"-T", L"420", L"-P", L"101325"}, {"Vapor"}, 420.0, 101325.0, NAN, NAN},
         {"PVF", {L"-P", L"101325", L"-V", L"0.5"}, {"Vapor", "Liquid"}, NAN, 101325.0, 0.5, NAN},
-        {"TVF at the bubble point", {L"-T", L"368", L"--vapor-fraction=0"}, {"Vapor", "Liquid"}, 368.0, NAN, 0.0, NAN},
+        {"TVF at the bubble point",
+         {L"-T", L"368", L"--vapor-fraction=0"},
+         {"Vapor", "Liquid"},
+         368.0,
+         NAN,
+         0.0,
+         NAN},
         {"PH", {L"-P", L"101325", L"-H", L"5000"}, {"Vapor", "Liquid"}, NAN, 101325.0, NAN, 5000.0},
     };
     for (const auto& c : cases) {
@@ -195,12 +221,12 @@ TEST_F(CliTest, DefineSavesPackagesThatFlashUses)
           L"--description", L"two alcohols"},
          {}},
         {"through a thermo system named by ProgID",
-         {L"define", L"Named", L"--server", L"Orvex.ReferenceThermoSystem", L"--property-package", L"Ideal",
-          L"-c", L"methanol,ethanol"},
+         {L"define", L"Named", L"--server", L"Orvex.ReferenceThermoSystem", L"--property-package",
+          L"Ideal", L"-c", L"methanol,ethanol"},
          {}},
         {"stand-alone package",
-         {L"define", L"Alone", L"--server", L"standalone", L"--property-package", L"Orvex.IdealPropertyPackage.1",
-          L"-c", L"methanol,ethanol"},
+         {L"define", L"Alone", L"--server", L"standalone", L"--property-package",
+          L"Orvex.IdealPropertyPackage.1", L"-c", L"methanol,ethanol"},
          {L"--server", L"standalone"}},
     };
     for (const auto& c : cases) {
@@ -208,12 +234,15 @@ TEST_F(CliTest, DefineSavesPackagesThatFlashUses)
         const std::wstring name = c.define.at(1);
         const ProgramRun defined = cli(c.define);
         ASSERT_EQ(0u, defined.exitCode) << defined.err;
-        EXPECT_NE(std::string::npos, defined.out.find("Saved package \"" + narrow(name) + "\"")) << defined.out;
+        EXPECT_NE(std::string::npos, defined.out.find("Saved package \"" + narrow(name) + "\""))
+            << defined.out;
         EXPECT_NE(std::string::npos, cli({L"packages"}).out.find(narrow(name) + "\n"));
         const ProgramRun shown = cli({L"show", name});
-        EXPECT_NE(std::string::npos, shown.out.find("Components        methanol, ethanol\n")) << shown.out;
+        EXPECT_NE(std::string::npos, shown.out.find("Components        methanol, ethanol\n"))
+            << shown.out;
 
-        std::vector<std::wstring> flash{L"flash", L"-p", name, L"-z", L"0.4,0.6", L"-T", L"345", L"-P", L"101325"};
+        std::vector<std::wstring> flash{L"flash", L"-p",  name,  L"-z",    L"0.4,0.6",
+                                        L"-T",    L"345", L"-P", L"101325"};
         flash.insert(flash.end(), c.flashExtra.begin(), c.flashExtra.end());
         const ProgramRun flashed = cli(flash);
         ASSERT_EQ(0u, flashed.exitCode) << flashed.err;
@@ -231,24 +260,53 @@ TEST_F(CliTest, FailuresExitWithTheirCodeAndSayWhy)
     } cases[] = {
         {"no command", {}, 2, "Usage: thermo-cli COMMAND"},
         {"unknown command", {L"frobnicate"}, 2, "Unknown command 'frobnicate'"},
-        {"flash without composition", {L"flash", L"-T", L"368", L"-P", L"1e5"}, 2, "needs --composition"},
+        {"flash without composition",
+         {L"flash", L"-T", L"368", L"-P", L"1e5"},
+         2,
+         "needs --composition"},
         {"flash with one variable", {L"flash", L"-z", L"0.5,0.5", L"-T", L"368"}, 2, "exactly two"},
-        {"composition not summing to 1", {L"flash", L"-z", L"0.5,0.6", L"-T", L"368", L"-P", L"1e5"}, 2, "sum to 1.1"},
-        {"unknown component in composition", {L"flash", L"-z", L"xenon=1", L"-T", L"368", L"-P", L"1e5"}, 2, "not one of"},
+        {"composition not summing to 1",
+         {L"flash", L"-z", L"0.5,0.6", L"-T", L"368", L"-P", L"1e5"},
+         2,
+         "sum to 1.1"},
+        {"unknown component in composition",
+         {L"flash", L"-z", L"xenon=1", L"-T", L"368", L"-P", L"1e5"},
+         2,
+         "not one of"},
         {"package name with a path", {L"show", L"..\\Default"}, 2, "not a plain package name"},
-        {"txy of three components", {L"txy", L"-P", L"1e5", L"-c", L"benzene,toluene,water"}, 2, "needs a binary"},
+        {"txy of three components",
+         {L"txy", L"-P", L"1e5", L"-c", L"benzene,toluene,water"},
+         2,
+         "needs a binary"},
         {"txy with one point", {L"txy", L"-P", L"1e5", L"--points", L"1"}, 2, "from 2 to 201"},
-        {"define without components", {L"define", L"X", L"--property-package", L"Ideal"}, 2, "needs --property-package and --components"},
+        {"define without components",
+         {L"define", L"X", L"--property-package", L"Ideal"},
+         2,
+         "needs --property-package and --components"},
         {"missing package", {L"show", L"Nope"}, 3, "There is no saved package named \"Nope\""},
-        {"unknown property package", {L"flash", L"-z", L"1", L"-T", L"300", L"-P", L"1e5", L"--property-package", L"Nope", L"-c", L"water"},
-         3, "there is no property package named 'Nope'"},
-        {"unregistered thermo system", {L"define", L"X", L"--server", L"No.Such.Server", L"--property-package", L"Ideal", L"-c", L"water"},
-         3, "SetPropertyServer(\"No.Such.Server\") failed with 0x800401F3"},
-        {"component the package does not know", {L"flash", L"-z", L"0.5,0.5", L"-T", L"368", L"-P", L"1e5", L"-c", L"benzene,unobtainium"},
-         2, "The property package Ideal has no component 'unobtainium'."},
-        {"flash type the package has no solution for", {L"flash", L"-z", L"0.5,0.5", L"-P", L"1e5", L"-H", L"1e12"},
-         1, "CalcEquilibrium(\"PH\") failed with 0x80040510 (CAPE-OPEN solving error).\n  The component says: "},
-        {"unwritable output", {L"txy", L"-P", L"1e5", L"--points", L"2", L"-o", L"no-such-dir\\out"}, 3, "Cannot write"},
+        {"unknown property package",
+         {L"flash", L"-z", L"1", L"-T", L"300", L"-P", L"1e5", L"--property-package", L"Nope",
+          L"-c", L"water"},
+         3,
+         "there is no property package named 'Nope'"},
+        {"unregistered thermo system",
+         {L"define", L"X", L"--server", L"No.Such.Server", L"--property-package", L"Ideal", L"-c",
+          L"water"},
+         3,
+         "SetPropertyServer(\"No.Such.Server\") failed with 0x800401F3"},
+        {"component the package does not know",
+         {L"flash", L"-z", L"0.5,0.5", L"-T", L"368", L"-P", L"1e5", L"-c", L"benzene,unobtainium"},
+         2,
+         "The property package Ideal has no component 'unobtainium'."},
+        {"flash type the package has no solution for",
+         {L"flash", L"-z", L"0.5,0.5", L"-P", L"1e5", L"-H", L"1e12"},
+         1,
+         "CalcEquilibrium(\"PH\") failed with 0x80040510 (CAPE-OPEN solving error).\n  The "
+         "component says: "},
+        {"unwritable output",
+         {L"txy", L"-P", L"1e5", L"--points", L"2", L"-o", L"no-such-dir\\out"},
+         3,
+         "Cannot write"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -263,7 +321,8 @@ TEST_F(CliTest, FailuresExitWithTheirCodeAndSayWhy)
 
 TEST_F(CliTest, EveryCommandHasHelp)
 {
-    for (const wchar_t* command : {L"packages", L"show", L"define", L"delete", L"components", L"flash", L"txy"}) {
+    for (const wchar_t* command :
+         {L"packages", L"show", L"define", L"delete", L"components", L"flash", L"txy"}) {
         SCOPED_TRACE(narrow(command));
         const ProgramRun run = cli({command, L"--help"});
         EXPECT_EQ(0u, run.exitCode);
@@ -271,7 +330,8 @@ TEST_F(CliTest, EveryCommandHasHelp)
     }
     const ProgramRun overview = cli({L"--help"});
     EXPECT_EQ(0u, overview.exitCode);
-    EXPECT_NE(std::string::npos, overview.out.find("Exit codes: 0 success, 1 calculation failed, 2 usage error"));
+    EXPECT_NE(std::string::npos,
+              overview.out.find("Exit codes: 0 success, 1 calculation failed, 2 usage error"));
 }
 
 // The polyline's points in SVG coordinates.
@@ -323,8 +383,9 @@ TEST_F(CliTest, TxyWritesAWellFormedDiagramAndItsPoints)
     document->setProperty(language.get(), *xpath.get());
     document->setProperty(namespaces.get(), *svgNamespace.get());
 
-    for (const wchar_t* part : {L"//svg:text[@id='title']", L"//svg:text[@id='x-label']", L"//svg:text[@id='y-label']",
-                                L"//svg:g[@id='legend']", L"//svg:g[@id='axes']"}) {
+    for (const wchar_t* part :
+         {L"//svg:text[@id='title']", L"//svg:text[@id='x-label']", L"//svg:text[@id='y-label']",
+          L"//svg:g[@id='legend']", L"//svg:g[@id='axes']"}) {
         ComPtr<IXMLDOMNode> node;
         Bstr query(part);
         EXPECT_EQ(S_OK, document->selectSingleNode(query.get(), node.put())) << narrow(part);
@@ -353,7 +414,8 @@ TEST_F(CliTest, TxyWritesAWellFormedDiagramAndItsPoints)
     std::istringstream lines(csv);
     std::string line;
     std::getline(lines, line);
-    EXPECT_EQ("x_benzene,T_bubble_K,y_benzene_at_bubble,T_dew_K,x_benzene_at_dew,bubble_extrapolated,dew_extrapolated",
+    EXPECT_EQ("x_benzene,T_bubble_K,y_benzene_at_bubble,T_dew_K,x_benzene_at_dew,bubble_"
+              "extrapolated,dew_extrapolated",
               line);
     int count = 0;
     double z, tb, y, td, x;
@@ -361,8 +423,11 @@ TEST_F(CliTest, TxyWritesAWellFormedDiagramAndItsPoints)
     char c1, c2, c3, c4, c5, c6;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
-        ASSERT_TRUE(fields >> z >> c1 >> tb >> c2 >> y >> c3 >> td >> c4 >> x >> c5 >> bubbleFlag >> c6 >> dewFlag) << line;
-        EXPECT_EQ(0, bubbleFlag + dewFlag) << "benzene/toluene at 1 atm lies inside every correlation's range";
+        ASSERT_TRUE(fields >> z >> c1 >> tb >> c2 >> y >> c3 >> td >> c4 >> x >> c5 >> bubbleFlag >>
+                    c6 >> dewFlag)
+            << line;
+        EXPECT_EQ(0, bubbleFlag + dewFlag)
+            << "benzene/toluene at 1 atm lies inside every correlation's range";
         EXPECT_NEAR(count / 20.0, z, 1e-6);
         EXPECT_LE(tb, td + 1e-3);
         EXPECT_GE(y, z - 1e-6);  // the incipient vapour is richer in benzene
@@ -397,12 +462,19 @@ TEST_F(CliTest, DefineChecksComponentsAndPhasesAndDeleteRemoves)
         std::vector<std::wstring> components, phases;
         const char* message;
     } refused[] = {
-        {"unknown component, with the nearest ids", {L"benzen", L"unobtainium"}, {L"Vapor", L"Liquid"},
+        {"unknown component, with the nearest ids",
+         {L"benzen", L"unobtainium"},
+         {L"Vapor", L"Liquid"},
          "The property package Ideal has no component 'benzen'; did you mean 'benzene'?\n"
          "The property package Ideal has no component 'unobtainium'.\n"
          "Run 'thermo-cli components' for the components it knows."},
-        {"component twice", {L"benzene", L"Benzene"}, {L"Vapor", L"Liquid"}, "--components names 'Benzene' twice."},
-        {"unknown phase", {L"benzene"}, {L"Vapor", L"Liquid", L"Solid"},
+        {"component twice",
+         {L"benzene", L"Benzene"},
+         {L"Vapor", L"Liquid"},
+         "--components names 'Benzene' twice."},
+        {"unknown phase",
+         {L"benzene"},
+         {L"Vapor", L"Liquid", L"Solid"},
          "The property package Ideal has no phase 'Solid'.\nIts phases are: Vapor, Liquid."},
     };
     for (const auto& c : refused) {
@@ -410,21 +482,28 @@ TEST_F(CliTest, DefineChecksComponentsAndPhasesAndDeleteRemoves)
         std::wstring components, phases;
         for (const auto& id : c.components) components += (components.empty() ? L"" : L",") + id;
         for (const auto& id : c.phases) phases += (phases.empty() ? L"" : L",") + id;
-        const ProgramRun run = cli({L"define", L"Refused", L"--property-package", L"Ideal", L"-c", components,
-                                    L"--phases", phases});
+        const ProgramRun run = cli({L"define", L"Refused", L"--property-package", L"Ideal", L"-c",
+                                    components, L"--phases", phases});
         EXPECT_EQ(2u, run.exitCode) << run.out << run.err;
         EXPECT_TRUE(contains(run.err, c.message)) << run.err;
         EXPECT_FALSE(contains(cli({L"packages"}).out, "Refused\n"));
     }
 
-    const ProgramRun first = cli({L"define", L"Twice", L"--property-package", L"Ideal", L"-c", L"water,methanol",
-                                  L"--description", L"first version"});
+    const ProgramRun first = cli({L"define", L"Twice", L"--property-package", L"Ideal", L"-c",
+                                  L"water,methanol", L"--description", L"first version"});
     ASSERT_EQ(0u, first.exitCode) << first.err;
-    EXPECT_TRUE(contains(first.out, "Mode: through the thermo system Orvex.ReferenceThermoSystem.1.\n")) << first.out;
-    const ProgramRun second = cli({L"define", L"Twice", L"--property-package", L"Ideal", L"-c", L"ethanol,water"});
+    EXPECT_TRUE(
+        contains(first.out, "Mode: through the thermo system Orvex.ReferenceThermoSystem.1.\n"))
+        << first.out;
+    const ProgramRun second =
+        cli({L"define", L"Twice", L"--property-package", L"Ideal", L"-c", L"ethanol,water"});
     ASSERT_EQ(0u, second.exitCode) << second.err;
-    EXPECT_TRUE(contains(second.out, "Replaced package \"Twice\": property package Ideal, components ethanol, water")) << second.out;
-    EXPECT_TRUE(contains(second.out, "  It was: Ideal: water, methanol; Vapor, Liquid.\n")) << second.out;
+    EXPECT_TRUE(
+        contains(second.out,
+                 "Replaced package \"Twice\": property package Ideal, components ethanol, water"))
+        << second.out;
+    EXPECT_TRUE(contains(second.out, "  It was: Ideal: water, methanol; Vapor, Liquid.\n"))
+        << second.out;
     EXPECT_TRUE(contains(second.out, "  Kept its description: first version\n")) << second.out;
     EXPECT_TRUE(contains(cli({L"show", L"Twice"}).out, "Description       first version\n"));
 
@@ -440,13 +519,16 @@ TEST_F(CliTest, DefineChecksComponentsAndPhasesAndDeleteRemoves)
     // rows of one component.
     std::string repeated = fileText(installDir() + L"\\CapeOpen Property Packages\\Default.mm");
     repeated.replace(repeated.find("toluene\r\n"), 7, "benzene");
-    if (FILE* f = _wfopen((installDir() + L"\\CapeOpen Property Packages\\Repeated.mm").c_str(), L"wb")) {
+    if (FILE* f =
+            _wfopen((installDir() + L"\\CapeOpen Property Packages\\Repeated.mm").c_str(), L"wb")) {
         fwrite(repeated.data(), 1, repeated.size(), f);
         fclose(f);
     }
-    const ProgramRun flashed = cli({L"flash", L"-p", L"Repeated", L"-z", L"benzene=1", L"-T", L"368", L"-P", L"1e5"});
+    const ProgramRun flashed =
+        cli({L"flash", L"-p", L"Repeated", L"-z", L"benzene=1", L"-T", L"368", L"-P", L"1e5"});
     EXPECT_EQ(2u, flashed.exitCode) << flashed.out;
-    EXPECT_TRUE(contains(flashed.err, "Package \"Repeated\" names 'benzene' twice.")) << flashed.err;
+    EXPECT_TRUE(contains(flashed.err, "Package \"Repeated\" names 'benzene' twice."))
+        << flashed.err;
     EXPECT_EQ(0u, cli({L"delete", L"Repeated"}).exitCode);
 }
 
@@ -455,14 +537,20 @@ TEST_F(CliTest, DefineChecksComponentsAndPhasesAndDeleteRemoves)
 TEST_F(CliTest, StandAlonePackagesAreNamedAsSuch)
 {
     ASSERT_EQ(0u, cli({L"define", L"Lonely", L"--server", L"standalone", L"--property-package",
-                       L"Orvex.IdealPropertyPackage.1", L"-c", L"methanol,ethanol"}).exitCode);
+                       L"Orvex.IdealPropertyPackage.1", L"-c", L"methanol,ethanol"})
+                      .exitCode);
     const ProgramRun shown = cli({L"show", L"Lonely"});
-    EXPECT_TRUE(contains(shown.out, "Mode              stand-alone: Orvex.IdealPropertyPackage.1 is created from its ProgID"))
+    EXPECT_TRUE(contains(
+        shown.out,
+        "Mode              stand-alone: Orvex.IdealPropertyPackage.1 is created from its ProgID"))
         << shown.out;
-    const ProgramRun flashed = cli({L"flash", L"-p", L"Lonely", L"-z", L"0.5,0.5", L"-T", L"340", L"-P", L"1e5"});
+    const ProgramRun flashed =
+        cli({L"flash", L"-p", L"Lonely", L"-z", L"0.5,0.5", L"-T", L"340", L"-P", L"1e5"});
     EXPECT_EQ(3u, flashed.exitCode);
-    EXPECT_TRUE(contains(flashed.err, "'Orvex.IdealPropertyPackage.1' is the ProgID of a stand-alone property "
-                                      "package, and package files do not keep stand-alone mode: add --server standalone."))
+    EXPECT_TRUE(contains(
+        flashed.err,
+        "'Orvex.IdealPropertyPackage.1' is the ProgID of a stand-alone property "
+        "package, and package files do not keep stand-alone mode: add --server standalone."))
         << flashed.err;
 }
 
@@ -472,17 +560,22 @@ TEST_F(CliTest, ComponentsComeFromThePackageAndTheDocumentShowsThem)
 {
     const ProgramRun run = cli({L"components"});
     ASSERT_EQ(0u, run.exitCode) << run.err;
-    EXPECT_TRUE(contains(run.out, "Components of the property package Ideal (16 components):\n")) << run.out;
-    EXPECT_TRUE(contains(run.out, "benzene         C6H6        78.114  353.24  562.05   4895000   278.68-562.05   278.68-562.05   50.00-1000.00\n"))
+    EXPECT_TRUE(contains(run.out, "Components of the property package Ideal (16 components):\n"))
+        << run.out;
+    EXPECT_TRUE(contains(run.out, "benzene         C6H6        78.114  353.24  562.05   4895000   "
+                                  "278.68-562.05   278.68-562.05   50.00-1000.00\n"))
         << run.out;
     EXPECT_TRUE(contains(run.out, "carbon dioxide")) << run.out;
 
     const std::string doc = fileText(testenv::windowsPath(SOURCE_DIR "/docs/HOSTS.md"));
-    const std::string begin = "<!-- components: begin -->\n```\n", end = "```\n<!-- components: end -->";
+    const std::string begin = "<!-- components: begin -->\n```\n",
+                      end = "```\n<!-- components: end -->";
     const size_t from = doc.find(begin), to = doc.find(end);
-    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << "docs/HOSTS.md lacks the component block";
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos)
+        << "docs/HOSTS.md lacks the component block";
     EXPECT_EQ(run.out, doc.substr(from + begin.size(), to - from - begin.size()))
-        << "docs/HOSTS.md's component list differs from 'thermo-cli components'; paste this between the markers:\n"
+        << "docs/HOSTS.md's component list differs from 'thermo-cli components'; paste this "
+           "between the markers:\n"
         << run.out;
 }
 
@@ -490,19 +583,25 @@ TEST_F(CliTest, ComponentsComeFromThePackageAndTheDocumentShowsThem)
 // enthalpy; a phase the package does not have is refused before any flash.
 TEST_F(CliTest, PhaseListsThatCannotHoldTheResultAreRefused)
 {
-    const ProgramRun liquidOnly = cli({L"flash", L"-z", L"0.5,0.5", L"-T", L"368", L"-P", L"101325", L"--phases", L"Liquid"});
+    const ProgramRun liquidOnly =
+        cli({L"flash", L"-z", L"0.5,0.5", L"-T", L"368", L"-P", L"101325", L"--phases", L"Liquid"});
     EXPECT_EQ(1u, liquidOnly.exitCode) << liquidOnly.out;
     EXPECT_EQ("", liquidOnly.out);
-    EXPECT_TRUE(contains(liquidOnly.err, "The phases Liquid hold 0.597600 of the feed, not all of it")) << liquidOnly.err;
-    EXPECT_TRUE(contains(liquidOnly.err, "found a Vapor phase (phase fraction 0.402400)")) << liquidOnly.err;
+    EXPECT_TRUE(
+        contains(liquidOnly.err, "The phases Liquid hold 0.597600 of the feed, not all of it"))
+        << liquidOnly.err;
+    EXPECT_TRUE(contains(liquidOnly.err, "found a Vapor phase (phase fraction 0.402400)"))
+        << liquidOnly.err;
     EXPECT_TRUE(contains(liquidOnly.err, "--phases Liquid,Vapor")) << liquidOnly.err;
 
     // All liquid at 300 K: the one phase listed holds everything.
-    const ProgramRun cold = cli({L"flash", L"-z", L"0.5,0.5", L"-T", L"300", L"-P", L"101325", L"--phases", L"Liquid"});
+    const ProgramRun cold =
+        cli({L"flash", L"-z", L"0.5,0.5", L"-T", L"300", L"-P", L"101325", L"--phases", L"Liquid"});
     EXPECT_EQ(0u, cold.exitCode) << cold.err;
     expectConsistentTable(cold.out, {"benzene", "toluene"});
 
-    const ProgramRun solid = cli({L"flash", L"-z", L"0.5,0.5", L"-T", L"368", L"-P", L"101325", L"--phases", L"Vapor,Liquid,Solid"});
+    const ProgramRun solid = cli({L"flash", L"-z", L"0.5,0.5", L"-T", L"368", L"-P", L"101325",
+                                  L"--phases", L"Vapor,Liquid,Solid"});
     EXPECT_EQ(2u, solid.exitCode);
     EXPECT_TRUE(contains(solid.err, "has no phase 'Solid'")) << solid.err;
 }
@@ -516,15 +615,21 @@ TEST_F(CliTest, ExtrapolatedResultsCarryWarnings)
         std::vector<const char*> warnings;
     } cases[] = {
         {"inside every range", {L"-T", L"368", L"-P", L"101325"}, {}},
-        {"supercritical methane and ethane", {L"-c", L"methane,ethane", L"-T", L"400", L"-P", L"44e6"},
-         {"Warning: The property package extrapolates kvalues and enthalpy at 400.00 K (ValidityCheck).",
+        {"supercritical methane and ethane",
+         {L"-c", L"methane,ethane", L"-T", L"400", L"-P", L"44e6"},
+         {"Warning: The property package extrapolates kvalues and enthalpy at 400.00 K "
+          "(ValidityCheck).",
           "  methane is supercritical (above its critical temperature, 190.56 K)",
           "  ethane is supercritical (above its critical temperature, 305.32 K)"}},
-        {"enthalpy far beyond the heat-capacity range", {L"-P", L"101325", L"-H", L"1e7"},
-         {"Beyond the heat-capacity range of benzene (50.00 K to 1000.00 K); enthalpies are extrapolated.",
+        {"enthalpy far beyond the heat-capacity range",
+         {L"-P", L"101325", L"-H", L"1e7"},
+         {"Beyond the heat-capacity range of benzene (50.00 K to 1000.00 K); enthalpies are "
+          "extrapolated.",
           "benzene is supercritical"}},
-        {"below the triple point", {L"-T", L"250", L"-P", L"101325"},
-         {"benzene is below its triple point, 278.68 K: it would be solid, which the model does not know."}},
+        {"below the triple point",
+         {L"-T", L"250", L"-P", L"101325"},
+         {"benzene is below its triple point, 278.68 K: it would be solid, which the model does "
+          "not know."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -532,10 +637,12 @@ TEST_F(CliTest, ExtrapolatedResultsCarryWarnings)
         args.insert(args.end(), c.args.begin(), c.args.end());
         const ProgramRun run = cli(args);
         ASSERT_EQ(0u, run.exitCode) << run.err;
-        EXPECT_TRUE(contains(run.out, "Model        Ideal: Ideal vapour and liquid (Raoult's law) with DIPPR vapour pressures\n"))
+        EXPECT_TRUE(contains(run.out, "Model        Ideal: Ideal vapour and liquid (Raoult's law) "
+                                      "with DIPPR vapour pressures\n"))
             << run.out;
         EXPECT_EQ(c.warnings.empty(), !contains(run.out, "Warning:")) << run.out;
-        for (const char* warning : c.warnings) EXPECT_TRUE(contains(run.out, warning)) << warning << "\n" << run.out;
+        for (const char* warning : c.warnings)
+            EXPECT_TRUE(contains(run.out, warning)) << warning << "\n" << run.out;
     }
 }
 
@@ -544,18 +651,25 @@ TEST_F(CliTest, ExtrapolatedResultsCarryWarnings)
 TEST_F(CliTest, InputAndOutputAPersonLikes)
 {
     const ProgramRun si = cli({L"flash", L"-z", L"0.5,0.5", L"-T", L"368", L"-P", L"101325"});
-    const ProgramRun chosen = cli({L"flash", L"-z", L"0.5,0.5", L"-T", L"94.85", L"-P", L"1.01325", L"--units", L"bar,C"});
+    const ProgramRun chosen = cli(
+        {L"flash", L"-z", L"0.5,0.5", L"-T", L"94.85", L"-P", L"1.01325", L"--units", L"bar,C"});
     ASSERT_EQ(0u, chosen.exitCode) << chosen.err;
     EXPECT_EQ(row(si.out, "Phase fraction"), row(chosen.out, "Phase fraction"));
-    EXPECT_TRUE(contains(chosen.out, "Temperature  94.85 \xC2\xB0" "C\n")) << chosen.out;
+    EXPECT_TRUE(contains(chosen.out, "Temperature  94.85 \xC2\xB0"
+                                     "C\n"))
+        << chosen.out;
     EXPECT_TRUE(contains(chosen.out, "Pressure     1.01325 bar\n")) << chosen.out;
-    const ProgramRun suffixed = cli({L"flash", L"-z", L"0.5,0.5", L"-T", L"94.85C", L"-P", L"101.325kPa"});
+    const ProgramRun suffixed =
+        cli({L"flash", L"-z", L"0.5,0.5", L"-T", L"94.85C", L"-P", L"101.325kPa"});
     EXPECT_EQ(row(si.out, "Phase fraction"), row(suffixed.out, "Phase fraction")) << suffixed.err;
 
-    const ProgramRun refused = cli({L"flash", L"-z", L"0.333333,0.666666", L"-T", L"368", L"-P", L"101325"});
+    const ProgramRun refused =
+        cli({L"flash", L"-z", L"0.333333,0.666666", L"-T", L"368", L"-P", L"101325"});
     EXPECT_EQ(2u, refused.exitCode);
-    EXPECT_TRUE(contains(refused.err, "sum to 0.999999, not 1 (within 1e-6). Add --normalize")) << refused.err;
-    const ProgramRun normalized = cli({L"flash", L"-z", L"1,2", L"--normalize", L"-T", L"368", L"-P", L"101325"});
+    EXPECT_TRUE(contains(refused.err, "sum to 0.999999, not 1 (within 1e-6). Add --normalize"))
+        << refused.err;
+    const ProgramRun normalized =
+        cli({L"flash", L"-z", L"1,2", L"--normalize", L"-T", L"368", L"-P", L"101325"});
     ASSERT_EQ(0u, normalized.exitCode) << normalized.err;
     EXPECT_NEAR(1.0 / 3.0, row(normalized.out, "benzene").at(0), 1e-6);
 
@@ -567,8 +681,12 @@ TEST_F(CliTest, InputAndOutputAPersonLikes)
     EXPECT_FALSE(contains(zero.out, "-0.0")) << zero.out;
     EXPECT_NEAR(0.0, row(zero.out, "Enthalpy [J/mol]").at(0), 0.05) << zero.out;
 
-    const ProgramRun changed = cli({L"flash", L"-z", L"0.5,0.5", L"-T", L"340", L"-P", L"101325", L"-c", L"methanol,ethanol"});
-    EXPECT_EQ(0u, changed.out.find("Flash TP with package \"Default\" changed by --components (property package Ideal)\n"))
+    const ProgramRun changed = cli(
+        {L"flash", L"-z", L"0.5,0.5", L"-T", L"340", L"-P", L"101325", L"-c", L"methanol,ethanol"});
+    EXPECT_EQ(
+        0u,
+        changed.out.find(
+            "Flash TP with package \"Default\" changed by --components (property package Ideal)\n"))
         << changed.out;
     const ProgramRun single = cli({L"txy", L"-P", L"1e5", L"-c", L"benzene"});
     EXPECT_TRUE(contains(single.err, "has 1 component (use --components A,B)")) << single.err;
@@ -586,7 +704,8 @@ TEST_F(CliTest, InputAndOutputAPersonLikes)
 // CSV and JSON carry the numbers of the table, at full precision.
 TEST_F(CliTest, FlashFormatsCarryTheTablesNumbers)
 {
-    const std::vector<std::wstring> flash{L"flash", L"-z", L"0.5,0.5", L"-T", L"368", L"-P", L"101325"};
+    const std::vector<std::wstring> flash{L"flash", L"-z", L"0.5,0.5", L"-T",
+                                          L"368",   L"-P", L"101325"};
     const ProgramRun table = cli(flash);
     auto with = [&](const wchar_t* format) {
         std::vector<std::wstring> args = flash;
@@ -600,8 +719,11 @@ TEST_F(CliTest, FlashFormatsCarryTheTablesNumbers)
     std::istringstream lines(csv.out);
     std::string header;
     std::getline(lines, header);
-    EXPECT_EQ("phase,phase_fraction,x_benzene,x_toluene,enthalpy_J_per_mol,temperature_K,pressure_Pa", header);
-    const std::vector<double> amounts = row(table.out, "Phase fraction"), benzene = row(table.out, "benzene"),
+    EXPECT_EQ(
+        "phase,phase_fraction,x_benzene,x_toluene,enthalpy_J_per_mol,temperature_K,pressure_Pa",
+        header);
+    const std::vector<double> amounts = row(table.out, "Phase fraction"),
+                              benzene = row(table.out, "benzene"),
                               enthalpy = row(table.out, "Enthalpy [J/mol]");
     const std::vector<std::string> phases{"Overall", "Vapor", "Liquid"};
     for (size_t p = 0; p < phases.size(); ++p) {
@@ -613,7 +735,8 @@ TEST_F(CliTest, FlashFormatsCarryTheTablesNumbers)
         std::getline(fields, name, ',');
         EXPECT_EQ(phases[p], name);
         std::vector<double> values;
-        for (std::string field; std::getline(fields, field, ',');) values.push_back(std::strtod(field.c_str(), nullptr));
+        for (std::string field; std::getline(fields, field, ',');)
+            values.push_back(std::strtod(field.c_str(), nullptr));
         ASSERT_EQ(6u, values.size()) << line;
         EXPECT_NEAR(amounts.at(p), values[0], 5e-7);
         EXPECT_NEAR(benzene.at(p), values[1], 5e-7);
@@ -623,13 +746,15 @@ TEST_F(CliTest, FlashFormatsCarryTheTablesNumbers)
     }
 
     // The JSON object names what was flashed and carries the same numbers.
-    for (const char* part : {"\"flash\": \"TP\"", "\"package\": \"Default\"", "\"propertyPackage\": \"Ideal\"",
-                             "\"temperature\": {\"value\": 368, \"unit\": \"K\"}",
-                             "\"pressure\": {\"value\": 101325, \"unit\": \"Pa\"}", "\"warnings\": []"})
+    for (const char* part :
+         {"\"flash\": \"TP\"", "\"package\": \"Default\"", "\"propertyPackage\": \"Ideal\"",
+          "\"temperature\": {\"value\": 368, \"unit\": \"K\"}",
+          "\"pressure\": {\"value\": 101325, \"unit\": \"Pa\"}", "\"warnings\": []"})
         EXPECT_TRUE(contains(json.out, part)) << part << "\n" << json.out;
     const size_t vapor = json.out.find("{\"phase\": \"Vapor\", \"phaseFraction\": ");
     ASSERT_NE(std::string::npos, vapor) << json.out;
-    EXPECT_NEAR(amounts.at(1), std::strtod(json.out.c_str() + vapor + 37, nullptr), 5e-7) << json.out;
+    EXPECT_NEAR(amounts.at(1), std::strtod(json.out.c_str() + vapor + 37, nullptr), 5e-7)
+        << json.out;
 }
 
 TEST_F(CliTest, BothProgramsTellTheirVersionAndHelp)
@@ -640,9 +765,10 @@ TEST_F(CliTest, BothProgramsTellTheirVersionAndHelp)
     const ProgramRun setupVersion = runDistProgram(L"thermo-setup.exe", {L"--version"});
     EXPECT_EQ(0u, setupVersion.exitCode);
     EXPECT_EQ(0u, setupVersion.out.find("thermo-setup 11.1.0 (")) << setupVersion.out;
-    for (const std::vector<std::wstring>& args : {std::vector<std::wstring>{L"install", L"--help"},
-                                                  std::vector<std::wstring>{L"uninstall", L"--dir", L"X", L"-h"},
-                                                  std::vector<std::wstring>{L"--help"}}) {
+    for (const std::vector<std::wstring>& args :
+         {std::vector<std::wstring>{L"install", L"--help"},
+          std::vector<std::wstring>{L"uninstall", L"--dir", L"X", L"-h"},
+          std::vector<std::wstring>{L"--help"}}) {
         const ProgramRun help = runDistProgram(L"thermo-setup.exe", args);
         EXPECT_EQ(0u, help.exitCode) << help.err;
         EXPECT_EQ(0u, help.out.find("Usage: thermo-setup install [--dir DIR]")) << help.out;
@@ -659,25 +785,32 @@ TEST_F(CliTest, TxyLabelsRegionsAndMarksExtrapolation)
     ASSERT_EQ(0u, plain.exitCode) << plain.err;
     EXPECT_TRUE(contains(plain.out, "Bubble and dew curves at 101.325 kPa")) << plain.out;
     const std::string svg = fileText(workDir() + L"\\plain.svg");
-    for (const char* part : {"id=\"region-vapor\">V<", "id=\"region-liquid\">L<", "id=\"region-two-phase\">V+L<",
-                             "at 101.325 kPa</text>", ">Model: Ideal: Ideal vapour and liquid (Raoult's law)"})
+    for (const char* part :
+         {"id=\"region-vapor\">V<", "id=\"region-liquid\">L<", "id=\"region-two-phase\">V+L<",
+          "at 101.325 kPa</text>", ">Model: Ideal: Ideal vapour and liquid (Raoult's law)"})
         EXPECT_TRUE(contains(svg, part)) << part;
     EXPECT_FALSE(contains(svg, "class=\"extrapolated\""));
-    const ProgramRun si = cli({L"txy", L"-P", L"101325", L"--points", L"3", L"--units", L"SI", L"-o", L"si"});
+    const ProgramRun si =
+        cli({L"txy", L"-P", L"101325", L"--points", L"3", L"--units", L"SI", L"-o", L"si"});
     EXPECT_TRUE(contains(si.out, "Bubble and dew curves at 101325.0 Pa")) << si.out << si.err;
 
     const ProgramRun high = cli({L"txy", L"-P", L"1e7", L"-o", L"high"});
     ASSERT_EQ(0u, high.exitCode) << high.err;
     EXPECT_TRUE(contains(high.out, "Bubble and dew curves at 10 MPa")) << high.out;
-    EXPECT_TRUE(contains(high.out, "Warning: The property package extrapolates kvalues and enthalpy from ")) << high.out;
-    EXPECT_TRUE(contains(high.out, "benzene is supercritical (above its critical temperature, 562.05 K)")) << high.out;
+    EXPECT_TRUE(
+        contains(high.out, "Warning: The property package extrapolates kvalues and enthalpy from "))
+        << high.out;
+    EXPECT_TRUE(
+        contains(high.out, "benzene is supercritical (above its critical temperature, 562.05 K)"))
+        << high.out;
     const std::string highSvg = fileText(workDir() + L"\\high.svg");
     EXPECT_TRUE(contains(highSvg, "class=\"extrapolated\"")) << highSvg;
     EXPECT_TRUE(contains(highSvg, "class=\"warning\"")) << highSvg;
     EXPECT_TRUE(contains(fileText(workDir() + L"\\high.csv"), ",1,1\n"));
 
     // Methane/ethane bends strongly: points are added between the 21 evenly spaced feeds.
-    const ProgramRun bent = cli({L"txy", L"-P", L"101325", L"-c", L"methane,ethane", L"-o", L"bent"});
+    const ProgramRun bent =
+        cli({L"txy", L"-P", L"101325", L"-c", L"methane,ethane", L"-o", L"bent"});
     ASSERT_EQ(0u, bent.exitCode) << bent.err;
     std::istringstream csv(fileText(workDir() + L"\\bent.csv"));
     std::string line;

@@ -13,12 +13,19 @@
 
 namespace {
 
-int noRun(const ParsedArguments&) { return 0; }
+int noRun(const ParsedArguments&)
+{
+    return 0;
+}
 
-const CommandInfo kFlashCommand{L"flash", nullptr, L"summary",
-                        {{L"temperature", L"T", L"K", L"t"}, {L"composition", L"z", L"FRACTIONS", L"z"},
-                         {L"normalize", nullptr, nullptr, L"flag"}},
-                        nullptr, noRun};
+const CommandInfo kFlashCommand{L"flash",
+                                nullptr,
+                                L"summary",
+                                {{L"temperature", L"T", L"K", L"t"},
+                                 {L"composition", L"z", L"FRACTIONS", L"z"},
+                                 {L"normalize", nullptr, nullptr, L"flag"}},
+                                nullptr,
+                                noRun};
 const CommandInfo kNamed{L"show", L"NAME", L"summary", {}, nullptr, noRun};
 
 // Runs `body`, expecting a usage error whose message contains `fragment`.
@@ -70,14 +77,20 @@ TEST(CommandLineTest, RejectsWhatTheCommandDoesNotTake)
 TEST(TextInputTest, NumbersAndLists)
 {
     EXPECT_DOUBLE_EQ(101325.0, parseNumber(L" 1.01325e5 ", L"pressure"));
-    EXPECT_EQ((std::vector<std::wstring>{L"benzene", L"toluene"}), parseList(L" benzene , toluene", L"c"));
+    EXPECT_EQ((std::vector<std::wstring>{L"benzene", L"toluene"}),
+              parseList(L" benzene , toluene", L"c"));
     static const struct {
         const char* label;
         const wchar_t* text;
-    } badNumbers[] = {{"empty", L""}, {"word", L"hot"}, {"trailing text", L"368K"}, {"infinite", L"1e999"}, {"nan", L"nan"}};
+    } badNumbers[] = {{"empty", L""},
+                      {"word", L"hot"},
+                      {"trailing text", L"368K"},
+                      {"infinite", L"1e999"},
+                      {"nan", L"nan"}};
     for (const auto& c : badNumbers) {
         SCOPED_TRACE(c.label);
-        expectUsageError([&] { parseNumber(c.text, L"temperature"); }, L"--temperature needs a number");
+        expectUsageError([&] { parseNumber(c.text, L"temperature"); },
+                         L"--temperature needs a number");
     }
     expectUsageError([] { parseList(L"a,,b", L"components"); }, L"without empty entries");
     expectUsageError([] { parseList(L"", L"components"); }, L"without empty entries");
@@ -94,7 +107,9 @@ TEST(TextInputTest, CompositionsInComponentOrder)
         {"by position", L"0.2,0.3,0.5", {0.2, 0.3, 0.5}},
         {"by id, any order and case", L"WATER=0.5,benzene=0.5", {0.5, 0.0, 0.5}},
         {"one component", L"toluene=1", {0.0, 1.0, 0.0}},
-        {"sum within tolerance", L"0.3333333,0.3333333,0.3333334", {0.3333333, 0.3333333, 0.3333334}},
+        {"sum within tolerance",
+         L"0.3333333,0.3333333,0.3333334",
+         {0.3333333, 0.3333333, 0.3333334}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -111,7 +126,8 @@ TEST(TextInputTest, CompositionsInComponentOrder)
         {"mixed forms", L"benzene=0.5,0.5", L"mixes"},
         {"negative", L"-0.5,1,0.5", L"outside 0..1"},
         {"sum not 1", L"0.5,0.6,0", L"sum to 1.1"},
-        {"sum off by 1e-6 points to --normalize", L"0.333333,0.333333,0.333333", L"Add --normalize"},
+        {"sum off by 1e-6 points to --normalize", L"0.333333,0.333333,0.333333",
+         L"Add --normalize"},
         {"not a number", L"a,b,c", L"needs a number"},
     };
     for (const auto& c : bad) {
@@ -123,9 +139,11 @@ TEST(TextInputTest, CompositionsInComponentOrder)
 TEST(TextInputTest, NormalizeScalesAmountsToOne)
 {
     const std::vector<std::wstring> components{L"benzene", L"toluene", L"water"};
-    const std::vector<double> thirds = parseComposition(L"0.333333,0.333333,0.333333", components, true);
+    const std::vector<double> thirds =
+        parseComposition(L"0.333333,0.333333,0.333333", components, true);
     for (double x : thirds) EXPECT_DOUBLE_EQ(1.0 / 3.0, x);
-    EXPECT_EQ((std::vector<double>{0.25, 0.0, 0.75}), parseComposition(L"benzene=1,water=3", components, true));
+    EXPECT_EQ((std::vector<double>{0.25, 0.0, 0.75}),
+              parseComposition(L"benzene=1,water=3", components, true));
     expectUsageError([&] { parseComposition(L"0,0,0", components, true); }, L"sum to 0");
     expectUsageError([&] { parseComposition(L"1,-1,1", components, true); }, L"negative");
 }
@@ -133,15 +151,23 @@ TEST(TextInputTest, NormalizeScalesAmountsToOne)
 // Ids given twice are refused; unknown ones are named with the nearest ids the package knows.
 TEST(NameChecksTest, DuplicatesAndNearestIds)
 {
-    const std::vector<std::wstring> known{L"benzene", L"toluene", L"n-butane", L"n-pentane", L"water"};
-    expectUsageError([] { refuseDuplicates({L"benzene", L"Benzene"}, L"--components"); }, L"'Benzene' twice");
+    const std::vector<std::wstring> known{L"benzene", L"toluene", L"n-butane", L"n-pentane",
+                                          L"water"};
+    expectUsageError(
+        [] {
+            refuseDuplicates({L"benzene", L"Benzene"}, L"--components");
+        },
+        L"'Benzene' twice");
     EXPECT_NO_THROW(refuseDuplicates({L"benzene", L"toluene"}, L"--components"));
     EXPECT_EQ((std::vector<std::wstring>{L"benzene"}), nearestIds(L"benzen", known));
     EXPECT_EQ((std::vector<std::wstring>{L"benzene"}), nearestIds(L"benz", known));
     EXPECT_EQ((std::vector<std::wstring>{L"n-butane"}), nearestIds(L"butane", known));
     EXPECT_TRUE(nearestIds(L"unobtainium", known).empty());
-    expectUsageError([&] { requireKnown({L"benzene", L"Tolune"}, known, L"component", L"Ideal", L"see"); },
-                     L"no component 'Tolune'; did you mean 'toluene'?");
+    expectUsageError(
+        [&] {
+            requireKnown({L"benzene", L"Tolune"}, known, L"component", L"Ideal", L"see");
+        },
+        L"no component 'Tolune'; did you mean 'toluene'?");
     EXPECT_NO_THROW(requireKnown({L"BENZENE"}, known, L"component", L"Ideal", L"see"));
 }
 
@@ -174,7 +200,8 @@ TEST(UnitsTest, QuantitiesWithAndWithoutUnits)
                                         : parseTemperature(c.text, L"temperature", *c.units);
         EXPECT_NEAR(c.expected, value, 1e-9 * c.expected);
     }
-    expectUsageError([&] { parsePressure(L"3 psi", L"pressure", si); }, L"'psi' is not a pressure unit");
+    expectUsageError([&] { parsePressure(L"3 psi", L"pressure", si); },
+                     L"'psi' is not a pressure unit");
     expectUsageError([&] { parseTemperature(L"-300C", L"temperature", si); }, L"above 0 K");
     expectUsageError([&] { parsePressure(L"0bar", L"pressure", si); }, L"above 0 Pa");
     expectUsageError([] { parseUnits(L"bar,kPa"); }, L"--units takes");

@@ -8,7 +8,8 @@
 
 namespace {
 
-const CLSID kTestClsid = {0x5e0a1c44, 0x1b2f, 0x4c31, {0x9a, 0x10, 0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb}};
+const CLSID kTestClsid = {
+    0x5e0a1c44, 0x1b2f, 0x4c31, {0x9a, 0x10, 0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb}};
 
 int g_creations = 0;
 
@@ -19,8 +20,8 @@ HRESULT createTestObject(REFIID iid, void** ppv) noexcept
     return CFrameTestObject::create(iid, ppv, probe);
 }
 
-const ServerClass kTestClass = {&kTestClsid, "ComFrameTest.Object.1", "ComFrameTest.Object",
-                                nullptr, false, &createTestObject};
+const ServerClass kTestClass = {
+    &kTestClsid, "ComFrameTest.Object.1", "ComFrameTest.Object", nullptr, false, &createTestObject};
 
 struct OuterUnknown final : IUnknown {
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** ppv) override
@@ -43,7 +44,8 @@ const struct PolicyCase {
 ComPtr<IClassFactory> factoryFor(const FactoryPolicy& policy)
 {
     ComPtr<IClassFactory> factory;
-    EXPECT_EQ(S_OK, CClassFactory::create(kTestClass, policy, IID_IClassFactory, factory.putVoid()));
+    EXPECT_EQ(S_OK,
+              CClassFactory::create(kTestClass, policy, IID_IClassFactory, factory.putVoid()));
     return factory;
 }
 
@@ -75,7 +77,8 @@ TEST(ClassFactory, QueryInterfaceAndItsOwnLock)
         EXPECT_EQ(E_NOINTERFACE, CClassFactory::create(kTestClass, c.policy, IID_IDispatch, &out));
         EXPECT_EQ(nullptr, out);
         EXPECT_TRUE(moduleIsUnused()) << "a refused factory gave back its lock";
-        EXPECT_EQ(E_POINTER, CClassFactory::create(kTestClass, c.policy, IID_IClassFactory, nullptr));
+        EXPECT_EQ(E_POINTER,
+                  CClassFactory::create(kTestClass, c.policy, IID_IClassFactory, nullptr));
 
         ComPtr<IClassFactory> factory = factoryFor(c.policy);
         EXPECT_FALSE(moduleIsUnused());

@@ -15,7 +15,8 @@ namespace {
 using testenv::classesRootKeyExists;
 using testenv::readClassesRootValue;
 
-const CLSID kTestClsid = {0x6f1b2d55, 0x2c30, 0x4d42, {0xab, 0x21, 0x32, 0x54, 0x76, 0x98, 0xba, 0xdc}};
+const CLSID kTestClsid = {
+    0x6f1b2d55, 0x2c30, 0x4d42, {0xab, 0x21, 0x32, 0x54, 0x76, 0x98, 0xba, 0xdc}};
 const std::string kClassKey = "CLSID\\" + testenv::guidText(kTestClsid);
 const char kProgId[] = "ComFrameTest.Registered.1";
 const char kIndependent[] = "ComFrameTest.Registered";
@@ -108,7 +109,8 @@ TEST_F(ClassRegistrationTest, AnotherWritersSubkeyKeepsItsKeyOnly)
     const ServerClass& serverClass = kShapes[0].serverClass;
     ASSERT_EQ(S_OK, registerServerClasses({&serverClass, 1}));
     HKEY foreign;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(HKEY_CLASSES_ROOT, (kClassKey + "\\Foreign").c_str(), &foreign));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyA(HKEY_CLASSES_ROOT, (kClassKey + "\\Foreign").c_str(), &foreign));
     RegCloseKey(foreign);
 
     EXPECT_EQ(SELFREG_E_CLASS, unregisterServerClasses({&serverClass, 1}));

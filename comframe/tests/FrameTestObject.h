@@ -33,7 +33,10 @@ public:
     DispatchTarget dispatchTarget(ICapeIdentification*) noexcept { return {nullptr, nullptr}; }
 
     HRESULT STDMETHODCALLTYPE GetPropertyPackages(VARIANT*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE ResolvePropertyPackage(BSTR, IDispatch**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ResolvePropertyPackage(BSTR, IDispatch**) override
+    {
+        return E_NOTIMPL;
+    }
     HRESULT STDMETHODCALLTYPE get_ComponentName(BSTR*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_ComponentName(BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE get_ComponentDescription(BSTR*) override { return E_NOTIMPL; }

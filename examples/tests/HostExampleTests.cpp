@@ -23,11 +23,14 @@ TEST(HostExampleTest, RunsEveryStepAgainstAnInstallation)
     EXPECT_EQ(0u, run.exitCode) << run.out << run.err;
     // The flash of the README: 368 K, 101325 Pa, equimolar benzene/toluene.
     for (const char* expected :
-         {"Vapor  phase fraction 0.402400  benzene 0.632693  toluene 0.367307  enthalpy 7056.1 J/mol\n",
-          "Liquid phase fraction 0.597600  benzene 0.410650  toluene 0.589350  enthalpy -25088.6 J/mol\n",
+         {"Vapor  phase fraction 0.402400  benzene 0.632693  toluene 0.367307  enthalpy 7056.1 "
+          "J/mol\n",
+          "Liquid phase fraction 0.597600  benzene 0.410650  toluene 0.589350  enthalpy -25088.6 "
+          "J/mol\n",
           "CalcEquilibrium(\"XY\") failed as expected: 0x80040509 CalcEquilibrium: the property "
           "package failed: the flash type 'XY' is not implemented",
-          "IDispatch::GetIDsOfNames(\"CreateMaterialObject\") on the broker: 0x80020006 (DISP_E_UNKNOWNNAME)\n"})
+          "IDispatch::GetIDsOfNames(\"CreateMaterialObject\") on the broker: 0x80020006 "
+          "(DISP_E_UNKNOWNNAME)\n"})
         EXPECT_NE(std::string::npos, run.out.find(expected)) << expected << "\n" << run.out;
 
     const ProgramRun removed = runDistProgram(L"thermo-setup.exe", {L"uninstall", L"--dir", dir});

@@ -26,38 +26,78 @@ TEST(SafeArrayToDoublesTest, StoresUpToMaxCountAndStopsAtTheFirstFailure)
         long maxCount;
         Numbers expected;
     } rows[] = {
-        {"VT_R8 elements, maxCount below the size", [] { return doubleArray({1, 2, 3, 4, 5}); }, 3, {1, 2, 3}},
-        {"VT_R8 elements, maxCount above the size", [] { return doubleArray({1.5, -2}); }, kBufferSize, {1.5, -2}},
-        {"maxCount 0", [] { return doubleArray({1, 2}); }, 0, {}},
-        {"negative maxCount", [] { return doubleArray({1, 2}); }, -1, {}},
+        {"VT_R8 elements, maxCount below the size",
+         [] {
+             return doubleArray({1, 2, 3, 4, 5});
+         },
+         3,
+         {1, 2, 3}},
+        {"VT_R8 elements, maxCount above the size",
+         [] {
+             return doubleArray({1.5, -2});
+         },
+         kBufferSize,
+         {1.5, -2}},
+        {"maxCount 0",
+         [] {
+             return doubleArray({1, 2});
+         },
+         0,
+         {}},
+        {"negative maxCount",
+         [] {
+             return doubleArray({1, 2});
+         },
+         -1,
+         {}},
         {"empty array", [] { return doubleArray({}); }, kBufferSize, {}},
         {"VARIANT numbers and numeric text",
          [] {
              return variantArray({VariantElement::number(1.5), VariantElement::integer(2),
                                   VariantElement::text(L"7")});
          },
-         kBufferSize, {1.5, 2, 7}},
+         kBufferSize,
+         {1.5, 2, 7}},
         {"VARIANT that is no number ends the read",
          [] {
              return variantArray({VariantElement::number(1.5), VariantElement::integer(2),
                                   VariantElement::text(L"abc"), VariantElement::number(4)});
          },
-         kBufferSize, {1.5, 2}},
+         kBufferSize,
+         {1.5, 2}},
         {"VARIANT read limited by maxCount",
-         [] { return variantArray({VariantElement::number(1), VariantElement::number(2)}); }, 1, {1}},
+         [] {
+             return variantArray({VariantElement::number(1), VariantElement::number(2)});
+         },
+         1,
+         {1}},
         {"NULL array", [] { return static_cast<SAFEARRAY*>(nullptr); }, kBufferSize, {}},
         {"two dimensions", [] { return twoDimensionalArray(VT_R8); }, kBufferSize, {}},
-        {"lower bound 1: index 0 not found", [] { return doubleArray({1, 2}, 1); }, kBufferSize, {}},
-        {"VT_BSTR elements", [] { return bstrArray({L"1", L"2"}); }, kBufferSize, {}},
+        {"lower bound 1: index 0 not found",
+         [] {
+             return doubleArray({1, 2}, 1);
+         },
+         kBufferSize,
+         {}},
+        {"VT_BSTR elements",
+         [] {
+             return bstrArray({L"1", L"2"});
+         },
+         kBufferSize,
+         {}},
         {"VT_DISPATCH elements", [] { return zeroArray(VT_DISPATCH, 2); }, kBufferSize, {}},
         {"VT_I4 elements", [] { return zeroArray(VT_I4, 2); }, kBufferSize, {}},
-        {"VT_DATE elements, the size of a double", [] { return zeroArray(VT_DATE, 2); }, kBufferSize, {}},
+        {"VT_DATE elements, the size of a double",
+         [] { return zeroArray(VT_DATE, 2); },
+         kBufferSize,
+         {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
         const SafeArrayHolder psa(row.make());
         Numbers values(kBufferSize, kMarker);
-        const int stored = CHelperFns::SafeArray2DoubleArray(psa.get(), values.data(), row.maxCount);
+        const int stored =
+            CHelperFns::SafeArray2DoubleArray(psa.get(), values.data(), row.maxCount);
         ASSERT_EQ(static_cast<int>(row.expected.size()), stored);
         Numbers expectedBuffer = row.expected;
         expectedBuffer.resize(kBufferSize, kMarker);
@@ -79,7 +119,7 @@ TEST(DoublesToSafeArrayTest, MakesAZeroBasedVectorOrFails)
         long count;
         double* values;
         HRESULT expected;
-        SAFEARRAY* expectedOut;   // for failures: kUnwritten or NULL
+        SAFEARRAY* expectedOut;  // for failures: kUnwritten or NULL
     } rows[] = {
         {"three values", 3, values, S_OK, nullptr},
         {"count 0 with NULL values", 0, nullptr, S_OK, nullptr},
@@ -122,7 +162,8 @@ TEST(DoublesToVariantTest, SetsAnArrayOfDoublesOrLeavesTheVariant)
         Variant result;
         result->vt = VT_I4;
         result->lVal = 123;
-        EXPECT_EQ(row.expected, CHelperFns::DoubleArray2Variant(row.count, row.values, *result.get()));
+        EXPECT_EQ(row.expected,
+                  CHelperFns::DoubleArray2Variant(row.count, row.values, *result.get()));
         if (row.expected != S_OK) {
             EXPECT_EQ(VT_I4, result.type());
             EXPECT_EQ(123, result->lVal);

@@ -80,7 +80,8 @@ TEST(ExportTest, PropertyClassification)
 {
     bool mixture = false;
     bool basisDependent = true;
-    EXPECT_TRUE(CHelperFns::PropertyHasVectorValue("activityCoefficient", "Mixture", &mixture, &basisDependent));
+    EXPECT_TRUE(CHelperFns::PropertyHasVectorValue("activityCoefficient", "Mixture", &mixture,
+                                                   &basisDependent));
     EXPECT_TRUE(mixture);
     EXPECT_FALSE(basisDependent);
 }

@@ -18,7 +18,7 @@ TEST_F(InstallationProbeTest, EachProbeFindsOnlyItsOwnProductKey)
 {
     const struct {
         const char* label;
-        const char* key;   // NULL: nothing installed
+        const char* key;  // NULL: nothing installed
         bool corvane;
         bool mirelle;
     } rows[] = {

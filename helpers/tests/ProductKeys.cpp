@@ -20,10 +20,13 @@ void create(const char* key)
 void removeAll()
 {
     // RegDeleteKey removes only keys without subkeys: hence the order.
-    static const char* const deepestFirst[] = {
-        kCorvane, "SOFTWARE\\Kelvarin\\Corvane\\11.1", "SOFTWARE\\Kelvarin\\Corvane",
-        kMirelle, "SOFTWARE\\Kelvarin\\Mirelle\\11.1", "SOFTWARE\\Kelvarin\\Mirelle",
-        "SOFTWARE\\Kelvarin"};
+    static const char* const deepestFirst[] = {kCorvane,
+                                               "SOFTWARE\\Kelvarin\\Corvane\\11.1",
+                                               "SOFTWARE\\Kelvarin\\Corvane",
+                                               kMirelle,
+                                               "SOFTWARE\\Kelvarin\\Mirelle\\11.1",
+                                               "SOFTWARE\\Kelvarin\\Mirelle",
+                                               "SOFTWARE\\Kelvarin"};
     for (const char* key : deepestFirst) {
         const LONG rc = RegDeleteKeyA(HKEY_LOCAL_MACHINE, key);
         EXPECT_TRUE(rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND) << key << ": " << rc;

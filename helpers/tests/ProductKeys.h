@@ -4,8 +4,8 @@
 
 namespace productkeys {
 
-extern const char kCorvane[];   // "SOFTWARE\Kelvarin\Corvane\11.1\mm"
-extern const char kMirelle[];   // "SOFTWARE\Kelvarin\Mirelle\11.1\mm"
+extern const char kCorvane[];  // "SOFTWARE\Kelvarin\Corvane\11.1\mm"
+extern const char kMirelle[];  // "SOFTWARE\Kelvarin\Mirelle\11.1\mm"
 
 // Creates the key and any missing parent; fails the test on error.
 void create(const char* key);

@@ -18,24 +18,27 @@ struct Classification {
 
 std::string upper(std::string s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
 }
 
 std::string lower(std::string s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
 // Classifies with the flag pointers given or not, each flag primed with the opposite of what is
 // expected so that a missing write shows.
-void expectClassification(const std::string& property, const std::string& calcType, const Classification& expected)
+void expectClassification(const std::string& property, const std::string& calcType,
+                          const Classification& expected)
 {
     for (const bool giveMixture : {true, false}) {
         for (const bool giveBasis : {true, false}) {
-            SCOPED_TRACE("\"" + property + "\" with \"" + calcType + "\"" + (giveMixture ? ", mixture flag" : "") +
-                         (giveBasis ? ", basis flag" : ""));
+            SCOPED_TRACE("\"" + property + "\" with \"" + calcType + "\"" +
+                         (giveMixture ? ", mixture flag" : "") + (giveBasis ? ", basis flag" : ""));
             bool mixture = !expected.mixture;
             bool basisDependent = !expected.basisDependent;
             EXPECT_EQ(expected.vector,
@@ -72,11 +75,13 @@ TEST(PropertyClassificationTest, EveryGroupInEveryCaseAndCalculationType)
          {true, false, false},
          {true, true, false}},
         {"basis-free values",
-         {"viscosity", "thermalConductivity", "surfaceTension", "vaporPressure", "normalBoilingPoint", "casno"},
+         {"viscosity", "thermalConductivity", "surfaceTension", "vaporPressure",
+          "normalBoilingPoint", "casno"},
          {true, false, false},
          {false, false, false}},
         {"any other property",
-         {"enthalpy", "density", "fractions", "fugacityCoefficient.D", "logFugacityCoefficient", ""},
+         {"enthalpy", "density", "fractions", "fugacityCoefficient.D", "logFugacityCoefficient",
+          ""},
          {true, false, true},
          {false, false, true}},
     };
@@ -84,8 +89,10 @@ TEST(PropertyClassificationTest, EveryGroupInEveryCaseAndCalculationType)
         SCOPED_TRACE(group.group);
         for (const std::string& name : group.names) {
             for (const std::string& spelling : {name, upper(name), lower(name)}) {
-                for (const std::string& calcType : pureTypes) expectClassification(spelling, calcType, group.pure);
-                for (const std::string& calcType : mixtureTypes) expectClassification(spelling, calcType, group.mixture);
+                for (const std::string& calcType : pureTypes)
+                    expectClassification(spelling, calcType, group.pure);
+                for (const std::string& calcType : mixtureTypes)
+                    expectClassification(spelling, calcType, group.mixture);
             }
         }
     }

@@ -121,8 +121,8 @@ TEST(StringsToSafeArrayTest, NothingToConvertOrBadArguments)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
         SAFEARRAY* psa = kUnwritten;
-        EXPECT_EQ(row.expected,
-                  CHelperFns::CreateSafeArrayOfStrings(row.count, row.strings, row.nullOut ? nullptr : &psa));
+        EXPECT_EQ(row.expected, CHelperFns::CreateSafeArrayOfStrings(row.count, row.strings,
+                                                                     row.nullOut ? nullptr : &psa));
         EXPECT_EQ(kUnwritten, psa);
     }
 }
@@ -147,7 +147,9 @@ TEST(StringsToVariantTest, HandsTheListOutAsABstrVector)
         Texts expected;
     } rows[] = {
         {"empty list", {}, {}},
-        {"texts in order, empty ones kept", {"Methane", "", "Ethane"}, {L"Methane", L"", L"Ethane"}},
+        {"texts in order, empty ones kept",
+         {"Methane", "", "Ethane"},
+         {L"Methane", L"", L"Ethane"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
@@ -170,7 +172,11 @@ TEST(SafeArrayToStringsTest, ReplacesTheListWithTheElementsAsText)
         SAFEARRAY* (*make)();
         Strings expected;
     } rows[] = {
-        {"BSTR elements", [] { return bstrArray({L"alpha", L"", L"gamma"}); }, {"alpha", "", "gamma"}},
+        {"BSTR elements",
+         [] {
+             return bstrArray({L"alpha", L"", L"gamma"});
+         },
+         {"alpha", "", "gamma"}},
         {"NULL BSTR elements are empty", [] { return zeroArray(VT_BSTR, 2); }, {"", ""}},
         {"VARIANT elements in their text form",
          [] {
@@ -201,17 +207,26 @@ TEST(SafeArrayToStringsTest, FailuresLeaveTheListAsDescribed)
     } rows[] = {
         {"NULL array", [] { return static_cast<SAFEARRAY*>(nullptr); }, E_FAIL, untouched},
         {"two dimensions", [] { return twoDimensionalArray(VT_BSTR); }, E_FAIL, untouched},
-        {"VT_R8 elements", [] { return doubleArray({1.0, 2.0}); }, E_INVALIDARG, untouched},
+        {"VT_R8 elements",
+         [] {
+             return doubleArray({1.0, 2.0});
+         },
+         E_INVALIDARG, untouched},
         {"VT_I4 elements", [] { return zeroArray(VT_I4, 2); }, E_INVALIDARG, untouched},
         {"VT_DISPATCH elements", [] { return zeroArray(VT_DISPATCH, 2); }, E_INVALIDARG, untouched},
         {"lower bound 1: resized, index 0 not found",
-         [] { return bstrArray({L"a", L"b"}, 1); }, DISP_E_BADINDEX, {"old1", "old2"}},
+         [] {
+             return bstrArray({L"a", L"b"}, 1);
+         },
+         DISP_E_BADINDEX,
+         {"old1", "old2"}},
         {"VARIANT without a text form ends the read",
          [] {
-             return variantArray({VariantElement::text(L"a"), VariantElement::null(),
-                                  VariantElement::text(L"c")});
+             return variantArray(
+                 {VariantElement::text(L"a"), VariantElement::null(), VariantElement::text(L"c")});
          },
-         DISP_E_TYPEMISMATCH, {"a", "old2", "old3"}},
+         DISP_E_TYPEMISMATCH,
+         {"a", "old2", "old3"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
@@ -231,7 +246,9 @@ TEST(SafeArrayToStringsTest, OutOfMemoryIsReturnedWithTheListInADefinedState)
         Strings expected;
     } rows[] = {
         {"the list cannot grow: untouched", {"old1"}, {"old1"}},
-        {"the first text cannot be stored: resized, elements kept", {"old1", "old2", "old3"}, {"old1", "old2"}},
+        {"the first text cannot be stored: resized, elements kept",
+         {"old1", "old2", "old3"},
+         {"old1", "old2"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);

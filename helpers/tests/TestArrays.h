@@ -14,7 +14,7 @@ struct VariantElement {
     static VariantElement number(double value);
     static VariantElement integer(LONG value);
     static VariantElement text(const wchar_t* value);
-    static VariantElement null();   // VT_NULL: no text or number form
+    static VariantElement null();  // VT_NULL: no text or number form
     VARIANT v;
 };
 

@@ -70,7 +70,8 @@ TEST(ComCallTest, FailureNamesTheCallTheCodeAndItsMeaning)
         const auto failure = failureOf(c.hr);
         ASSERT_TRUE(failure);
         EXPECT_EQ(ExitCode::CalculationFailed, failure->code);
-        EXPECT_EQ(std::wstring(L"CalcEquilibrium(\"TP\") failed with ") + c.words + L".", failure->message);
+        EXPECT_EQ(std::wstring(L"CalcEquilibrium(\"TP\") failed with ") + c.words + L".",
+                  failure->message);
     }
     // A code outside our table still gets words, from the system or as an unknown error.
     EXPECT_FALSE(describeHresult(static_cast<HRESULT>(0x8004FFFFL)).empty());

@@ -14,7 +14,8 @@
 namespace {
 
 // A one-dimensional VT_ARRAY|VT_VARIANT with lower bound `lower`, each element made by `fill`.
-void setVariantArray(Variant& out, size_t count, LONG lower, const std::function<void(VARIANT&, size_t)>& fill)
+void setVariantArray(Variant& out, size_t count, LONG lower,
+                     const std::function<void(VARIANT&, size_t)>& fill)
 {
     SAFEARRAYBOUND bound{static_cast<ULONG>(count), lower};
     SafeArrayHolder array(SafeArrayCreate(VT_VARIANT, 1, &bound));
@@ -71,9 +72,16 @@ TEST(ComValuesTest, VariantElementsConvert)
 {
     Variant mixed;
     setVariantArray(mixed, 3, 1, [](VARIANT& element, size_t i) {
-        if (i == 0) { element.vt = VT_I4; element.lVal = 2; }
-        else if (i == 1) { element.vt = VT_R4; element.fltVal = 0.25f; }
-        else { element.vt = VT_R8; element.dblVal = 368.0; }
+        if (i == 0) {
+            element.vt = VT_I4;
+            element.lVal = 2;
+        } else if (i == 1) {
+            element.vt = VT_R4;
+            element.fltVal = 0.25f;
+        } else {
+            element.vt = VT_R8;
+            element.dblVal = 368.0;
+        }
     });
     EXPECT_EQ((std::vector<double>{2.0, 0.25, 368.0}), readDoubleArray(*mixed.get()));
     EXPECT_EQ((std::vector<long>{2, 0, 368}), readLongArray(*mixed.get()));
@@ -88,8 +96,13 @@ TEST(ComValuesTest, VariantElementsConvert)
     // One element that does not convert spoils the whole array.
     Variant spoiled;
     setVariantArray(spoiled, 2, 0, [](VARIANT& element, size_t i) {
-        if (i == 0) { element.vt = VT_R8; element.dblVal = 1.0; }
-        else { element.vt = VT_BSTR; element.bstrVal = SysAllocString(L"not a number"); }
+        if (i == 0) {
+            element.vt = VT_R8;
+            element.dblVal = 1.0;
+        } else {
+            element.vt = VT_BSTR;
+            element.bstrVal = SysAllocString(L"not a number");
+        }
     });
     EXPECT_FALSE(readDoubleArray(*spoiled.get()));
 }
@@ -97,7 +110,10 @@ TEST(ComValuesTest, VariantElementsConvert)
 TEST(ComValuesTest, WhatIsNoArrayReadsAsNone)
 {
     Variant nullString;
-    setVariantArray(nullString, 1, 0, [](VARIANT& element, size_t) { element.vt = VT_BSTR; element.bstrVal = nullptr; });
+    setVariantArray(nullString, 1, 0, [](VARIANT& element, size_t) {
+        element.vt = VT_BSTR;
+        element.bstrVal = nullptr;
+    });
     EXPECT_EQ((std::vector<std::wstring>{L""}), readStringArray(*nullString.get()));
 
     Variant empty, scalar, nullArray, strings, matrix;

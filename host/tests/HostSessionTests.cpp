@@ -50,7 +50,8 @@ TEST_F(HostSessionTest, FlashesThroughTheSessionHoldTheWholeFeed)
     const std::vector<double> feed{0.5, 0.5};
 
     MaterialStream tpMaterial = session.newMaterial();
-    const FlashOutcome tp = runFlash(tpMaterial, phases, feed, {FlashKind::TP, 368.0, 101325.0, 0.0, 0.0});
+    const FlashOutcome tp =
+        runFlash(tpMaterial, phases, feed, {FlashKind::TP, 368.0, 101325.0, 0.0, 0.0});
     EXPECT_EQ(368.0, tp.temperature);
     EXPECT_EQ(101325.0, tp.pressure);
     ASSERT_EQ(2u, tp.phases.size()) << "an equimolar feed boils between the two boiling points";
@@ -67,7 +68,8 @@ TEST_F(HostSessionTest, FlashesThroughTheSessionHoldTheWholeFeed)
     // The TP flash's enthalpy given back to a PH flash, in a fresh material object, finds its
     // temperature again.
     MaterialStream phMaterial = session.newMaterial();
-    const FlashOutcome ph = runFlash(phMaterial, phases, feed, {FlashKind::PH, 0.0, 101325.0, 0.0, *tp.enthalpy});
+    const FlashOutcome ph =
+        runFlash(phMaterial, phases, feed, {FlashKind::PH, 0.0, 101325.0, 0.0, *tp.enthalpy});
     EXPECT_NEAR(368.0, ph.temperature, 1e-3);
 }
 
@@ -82,7 +84,8 @@ TEST_F(HostSessionTest, ThePackageAnswersWhatAHostAsks)
     const auto components = package.components();
     ASSERT_TRUE(components);
     EXPECT_EQ(components->ids.size(), components->molecularWeights.size());
-    EXPECT_NE(components->ids.end(), std::find(components->ids.begin(), components->ids.end(), L"benzene"));
+    EXPECT_NE(components->ids.end(),
+              std::find(components->ids.begin(), components->ids.end(), L"benzene"));
     const auto phaseIds = package.phaseIds();
     ASSERT_TRUE(phaseIds);
     EXPECT_NE(phaseIds->end(), std::find(phaseIds->begin(), phaseIds->end(), L"Vapor"));
@@ -111,8 +114,8 @@ TEST_F(HostSessionTest, FailuresNameTheCallAndTheirKind)
          },
          ExitCode::Setup, L"GetPropertyPackage"},
         {"a thermo system that is not registered",
-         [](BrokerSession& s) { s.selectPropertyServer(L"No.Such.ThermoSystem"); },
-         ExitCode::Setup, L"SetPropertyServer(\"No.Such.ThermoSystem\") failed"},
+         [](BrokerSession& s) { s.selectPropertyServer(L"No.Such.ThermoSystem"); }, ExitCode::Setup,
+         L"SetPropertyServer(\"No.Such.ThermoSystem\") failed"},
         {"a flash type no package knows",
          [](BrokerSession& s) {
              configure(s);
@@ -137,7 +140,8 @@ TEST_F(HostSessionTest, FailuresNameTheCallAndTheirKind)
             ADD_FAILURE() << "no failure";
         } catch (const HostFailure& failure) {
             EXPECT_EQ(c.code, failure.code);
-            EXPECT_NE(std::wstring::npos, failure.message.find(c.fragment)) << utf8(failure.message);
+            EXPECT_NE(std::wstring::npos, failure.message.find(c.fragment))
+                << utf8(failure.message);
         }
     }
 }

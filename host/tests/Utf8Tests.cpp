@@ -16,8 +16,10 @@ TEST(Utf8Test, TextSurvivesTheRoundTrip)
     } cases[] = {
         {L"", ""},
         {L"benzene", "benzene"},
-        {L"95.00 \u00b0C", "95.00 \xc2\xb0" "C"},
-        {L"\u0431\u0435\u043d\u0437\u043e\u043b", "\xd0\xb1\xd0\xb5\xd0\xbd\xd0\xb7\xd0\xbe\xd0\xbb"},
+        {L"95.00 \u00b0C", "95.00 \xc2\xb0"
+                           "C"},
+        {L"\u0431\u0435\u043d\u0437\u043e\u043b",
+         "\xd0\xb1\xd0\xb5\xd0\xbd\xd0\xb7\xd0\xbe\xd0\xbb"},
         {L"\xd83d\xde00", "\xf0\x9f\x98\x80"},
     };
     for (const auto& c : cases) {

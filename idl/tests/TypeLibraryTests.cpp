@@ -26,25 +26,38 @@ struct Member {
 constexpr INVOKEKIND M = INVOKE_FUNC, G = INVOKE_PROPERTYGET, P = INVOKE_PROPERTYPUT;
 
 const Member kIdentification[] = {
-    {"ComponentName", G, 1, 7, "rb"}, {"ComponentName", P, 1, 8, "iB"},
-    {"ComponentDescription", G, 2, 9, "rb"}, {"ComponentDescription", P, 2, 10, "iB"},
+    {"ComponentName", G, 1, 7, "rb"},
+    {"ComponentName", P, 1, 8, "iB"},
+    {"ComponentDescription", G, 2, 9, "rb"},
+    {"ComponentDescription", P, 2, 10, "iB"},
 };
 const Member kTemplate[] = {
-    {"CreateMaterialObject", M, 1, 7, "rd"}, {"SetProp", M, 2, 8, "iB iV"},
+    {"CreateMaterialObject", M, 1, 7, "rd"},
+    {"SetProp", M, 2, 8, "iB iV"},
 };
 const Member kMaterialObject[] = {
-    {"ComponentIds", G, 1, 7, "rv"}, {"PhaseIds", G, 2, 8, "rv"},
-    {"GetUniversalConstant", M, 3, 9, "iV rv"}, {"GetComponentConstant", M, 4, 10, "iV iV rv"},
-    {"CalcProp", M, 5, 11, "iV iV iB"}, {"GetProp", M, 6, 12, "iB iB iV iB iB rv"},
-    {"SetProp", M, 7, 13, "iB iB iV iB iB iV"}, {"CalcEquilibrium", M, 8, 14, "iB iV"},
-    {"SetIndependentVar", M, 9, 15, "iV iV"}, {"GetIndependentVar", M, 10, 16, "iV rv"},
-    {"PropCheck", M, 11, 17, "iV rv"}, {"AvailableProps", M, 12, 18, "rv"},
-    {"RemoveResults", M, 13, 19, "iV"}, {"CreateMaterialObject", M, 14, 20, "rd"},
-    {"Duplicate", M, 15, 21, "rd"}, {"ValidityCheck", M, 16, 22, "iV rv"},
-    {"GetPropList", M, 17, 23, "rv"}, {"GetNumComponents", M, 18, 24, "rl"},
+    {"ComponentIds", G, 1, 7, "rv"},
+    {"PhaseIds", G, 2, 8, "rv"},
+    {"GetUniversalConstant", M, 3, 9, "iV rv"},
+    {"GetComponentConstant", M, 4, 10, "iV iV rv"},
+    {"CalcProp", M, 5, 11, "iV iV iB"},
+    {"GetProp", M, 6, 12, "iB iB iV iB iB rv"},
+    {"SetProp", M, 7, 13, "iB iB iV iB iB iV"},
+    {"CalcEquilibrium", M, 8, 14, "iB iV"},
+    {"SetIndependentVar", M, 9, 15, "iV iV"},
+    {"GetIndependentVar", M, 10, 16, "iV rv"},
+    {"PropCheck", M, 11, 17, "iV rv"},
+    {"AvailableProps", M, 12, 18, "rv"},
+    {"RemoveResults", M, 13, 19, "iV"},
+    {"CreateMaterialObject", M, 14, 20, "rd"},
+    {"Duplicate", M, 15, 21, "rd"},
+    {"ValidityCheck", M, 16, 22, "iV rv"},
+    {"GetPropList", M, 17, 23, "rv"},
+    {"GetNumComponents", M, 18, 24, "rl"},
 };
 const Member kThermoSystem[] = {
-    {"GetPropertyPackages", M, 1, 7, "rv"}, {"ResolvePropertyPackage", M, 2, 8, "iB rd"},
+    {"GetPropertyPackages", M, 1, 7, "rv"},
+    {"ResolvePropertyPackage", M, 2, 8, "iB rd"},
 };
 const Member kPropertyPackage[] = {
     {"GetPhaseList", M, 1, 7, "rv"},
@@ -61,20 +74,20 @@ const Member kErrorRoot[] = {
     {"name", G, 1, 7, "rb"},
 };
 const Member kErrorUser[] = {
-    {"code", G, 1, 7, "rl"}, {"description", G, 2, 8, "rb"}, {"scope", G, 3, 9, "rb"},
-    {"interfaceName", G, 4, 10, "rb"}, {"operation", G, 5, 11, "rb"}, {"moreInfo", G, 6, 12, "rb"},
+    {"code", G, 1, 7, "rl"},           {"description", G, 2, 8, "rb"}, {"scope", G, 3, 9, "rb"},
+    {"interfaceName", G, 4, 10, "rb"}, {"operation", G, 5, 11, "rb"},  {"moreInfo", G, 6, 12, "rb"},
 };
 const Member kThermoBroker[] = {
-    {"GetPackageList", M, 1, 7, "rv"}, {"GetPropertyPackage", M, 2, 8, "rd"},
-    {"GetPackageName", M, 3, 9, "rb"}, {"GetPackageDescription", M, 4, 10, "rb"},
+    {"GetPackageList", M, 1, 7, "rv"},          {"GetPropertyPackage", M, 2, 8, "rd"},
+    {"GetPackageName", M, 3, 9, "rb"},          {"GetPackageDescription", M, 4, 10, "rb"},
     {"GetPropertyPackageName", M, 5, 11, "rb"}, {"GetComponentIds", M, 6, 12, "rv"},
-    {"GetComponentCount", M, 7, 13, "rl"}, {"GetPhaseIds", M, 8, 14, "rv"},
-    {"GetAuxiliaryIds", M, 9, 15, "rv"}, {"SetPackageName", M, 10, 16, "iB"},
+    {"GetComponentCount", M, 7, 13, "rl"},      {"GetPhaseIds", M, 8, 14, "rv"},
+    {"GetAuxiliaryIds", M, 9, 15, "rv"},        {"SetPackageName", M, 10, 16, "iB"},
     {"SetPackageDescription", M, 11, 17, "iB"}, {"SetPropertyPackageName", M, 12, 18, "iB"},
-    {"SetComponentIds", M, 13, 19, "iV"}, {"SetPhaseIds", M, 14, 20, "iV"},
-    {"SetAuxiliaryIds", M, 15, 21, "iV"}, {"SavePackage", M, 16, 22, "iB"},
-    {"LoadPackage", M, 17, 23, "iB"}, {"DeletePackage", M, 18, 24, "iB"},
-    {"GetPropertyServer", M, 19, 25, "rb"}, {"SetPropertyServer", M, 20, 26, "iB"},
+    {"SetComponentIds", M, 13, 19, "iV"},       {"SetPhaseIds", M, 14, 20, "iV"},
+    {"SetAuxiliaryIds", M, 15, 21, "iV"},       {"SavePackage", M, 16, 22, "iB"},
+    {"LoadPackage", M, 17, 23, "iB"},           {"DeletePackage", M, 18, 24, "iB"},
+    {"GetPropertyServer", M, 19, 25, "rb"},     {"SetPropertyServer", M, 20, 26, "iB"},
 };
 
 std::string narrow(const wchar_t* text)
@@ -181,8 +194,10 @@ TEST(TypeLibraries, CapeOpenLibraryMatchesThePublishedInterfaces)
         const Member* members;
         size_t count;
     } rows[] = {
-        {"ICapeIdentification", &IID_ICapeIdentification, kIdentification, std::size(kIdentification)},
-        {"ICapeThermoMaterialTemplate", &IID_ICapeThermoMaterialTemplate, kTemplate, std::size(kTemplate)},
+        {"ICapeIdentification", &IID_ICapeIdentification, kIdentification,
+         std::size(kIdentification)},
+        {"ICapeThermoMaterialTemplate", &IID_ICapeThermoMaterialTemplate, kTemplate,
+         std::size(kTemplate)},
         {"ICapeThermoMaterialObject", &IID_ICapeThermoMaterialObject, kMaterialObject,
          std::size(kMaterialObject)},
         {"ICapeThermoSystem", &IID_ICapeThermoSystem, kThermoSystem, std::size(kThermoSystem)},

@@ -36,7 +36,8 @@ std::wstring wow64SystemDirectory()
     wchar_t buffer[MAX_PATH];
     return std::wstring(buffer, GetSystemWow64DirectoryW(buffer, MAX_PATH));
 }
-const std::wstring kWow64SearchPathTlb = wow64SystemDirectory() + L"\\" + setup::kSearchPathTypeLibrary;
+const std::wstring kWow64SearchPathTlb =
+    wow64SystemDirectory() + L"\\" + setup::kSearchPathTypeLibrary;
 
 // A REG_SZ value below HKLM in one registry view, or "" when absent.
 std::wstring machineValue(const std::wstring& subkey, const wchar_t* name, REGSAM view)
@@ -44,8 +45,10 @@ std::wstring machineValue(const std::wstring& subkey, const wchar_t* name, REGSA
     RegKey key;
     wchar_t buffer[MAX_PATH] = L"";
     DWORD size = sizeof buffer - sizeof(wchar_t);
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_READ | view, key.put()) != ERROR_SUCCESS ||
-        RegQueryValueExW(key.get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_READ | view, key.put()) !=
+            ERROR_SUCCESS ||
+        RegQueryValueExW(key.get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer),
+                         &size) != ERROR_SUCCESS)
         return L"";
     return buffer;
 }
@@ -101,8 +104,9 @@ void setInstallDir(const std::wstring* directory, REGSAM view = 0)
         return;
     }
     RegKey key;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, product::kInstallDirKeyW, 0, nullptr, 0,
-                                             KEY_ALL_ACCESS | view, nullptr, key.put(), nullptr));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyExW(HKEY_LOCAL_MACHINE, product::kInstallDirKeyW, 0, nullptr, 0,
+                              KEY_ALL_ACCESS | view, nullptr, key.put(), nullptr));
     RegSetValueExW(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(directory->c_str()),
                    static_cast<DWORD>((directory->size() + 1) * sizeof(wchar_t)));
 }
@@ -139,17 +143,21 @@ protected:
         for (int i = 0; i < 2; ++i) {
             m_tlbs[i].had = fileExists(m_tlbs[i].path);
             if (m_tlbs[i].had) m_tlbs[i].content = readFile(m_tlbs[i].path);
-            m_installDirs[i].value = machineValue(product::kInstallDirKeyW, nullptr, m_installDirs[i].view);
+            m_installDirs[i].value =
+                machineValue(product::kInstallDirKeyW, nullptr, m_installDirs[i].view);
             m_installDirs[i].had = !m_installDirs[i].value.empty();
         }
     }
     void TearDown() override
     {
         for (const SavedFile& tlb : m_tlbs) {
-            if (tlb.had) writeFile(tlb.path, tlb.content);
-            else DeleteFileW(tlb.path.c_str());
+            if (tlb.had)
+                writeFile(tlb.path, tlb.content);
+            else
+                DeleteFileW(tlb.path.c_str());
         }
-        for (const SavedValue& dir : m_installDirs) setInstallDir(dir.had ? &dir.value : nullptr, dir.view);
+        for (const SavedValue& dir : m_installDirs)
+            setInstallDir(dir.had ? &dir.value : nullptr, dir.view);
     }
 
     ScratchDirectory m_scratch{L"thermo-setup-test"};
@@ -173,11 +181,14 @@ private:
 void expectX86Installation(const std::wstring& dir)
 {
     const std::wstring clsidKey = L"Software\\Classes\\CLSID\\" + wideGuid(CLSID_ThermoBroker);
-    EXPECT_EQ(dir + L"\\x86\\ThermoBroker.dll", machineValue(clsidKey + L"\\InprocServer32", nullptr, KEY_WOW64_32KEY));
-    EXPECT_EQ(dir + L"\\ThermoBroker.dll", machineValue(clsidKey + L"\\InprocServer32", nullptr, KEY_WOW64_64KEY));
+    EXPECT_EQ(dir + L"\\x86\\ThermoBroker.dll",
+              machineValue(clsidKey + L"\\InprocServer32", nullptr, KEY_WOW64_32KEY));
+    EXPECT_EQ(dir + L"\\ThermoBroker.dll",
+              machineValue(clsidKey + L"\\InprocServer32", nullptr, KEY_WOW64_64KEY));
     EXPECT_EQ(dir, machineValue(product::kInstallDirKeyW, nullptr, KEY_WOW64_32KEY));
     // Wine registers the library's path in its long form (\\?\C:\...).
-    std::wstring library = machineValue(L"Software\\Classes\\TypeLib\\" + wideGuid(LIBID_ThermoBroker) + L"\\b.1\\0\\win32",
+    std::wstring library = machineValue(L"Software\\Classes\\TypeLib\\" +
+                                            wideGuid(LIBID_ThermoBroker) + L"\\b.1\\0\\win32",
                                         nullptr, KEY_WOW64_32KEY);
     if (library.rfind(L"\\\\?\\", 0) == 0) library.erase(0, 4);
     EXPECT_EQ(dir + L"\\x86\\ThermoBroker.tlb", library);
@@ -198,10 +209,12 @@ TEST_F(InstallTest, UninstallPutsBackWhatWasThere)
         c.arrange();
         const RegistrySnapshot registryBefore = snapshotRegistry(L"Software");
         const auto filesBefore = snapshotFiles(m_scratch.path());
-        const bool hadTlb = fileExists(kSearchPathTlb), hadWow64Tlb = fileExists(kWow64SearchPathTlb);
+        const bool hadTlb = fileExists(kSearchPathTlb),
+                   hadWow64Tlb = fileExists(kWow64SearchPathTlb);
         const std::string tlbBefore = readFile(kSearchPathTlb);
 
-        const ProgramRun installed = runDistProgram(L"thermo-setup.exe", {L"install", L"--dir", installDir()});
+        const ProgramRun installed =
+            runDistProgram(L"thermo-setup.exe", {L"install", L"--dir", installDir()});
         ASSERT_EQ(0u, installed.exitCode) << installed.out << installed.err;
         EXPECT_TRUE(fileExists(installDir() + L"\\CapeOpen Property Packages\\Default.mm"));
         EXPECT_TRUE(fileExists(installDir() + L"\\Data"));
@@ -212,10 +225,12 @@ TEST_F(InstallTest, UninstallPutsBackWhatWasThere)
             L"thermo-cli.exe", {L"flash", L"-z", L"0.5,0.5", L"-T", L"368", L"-P", L"101325"});
         EXPECT_EQ(0u, flashed.exitCode) << flashed.err;
 
-        const ProgramRun removed = runDistProgram(L"thermo-setup.exe", {L"uninstall", L"--dir", installDir()});
+        const ProgramRun removed =
+            runDistProgram(L"thermo-setup.exe", {L"uninstall", L"--dir", installDir()});
         ASSERT_EQ(0u, removed.exitCode) << removed.out << removed.err;
         const RegistrySnapshot registryAfter = snapshotRegistry(L"Software");
-        EXPECT_TRUE(registryBefore == registryAfter) << describeDifferences(registryBefore, registryAfter);
+        EXPECT_TRUE(registryBefore == registryAfter)
+            << describeDifferences(registryBefore, registryAfter);
         EXPECT_EQ(filesBefore, snapshotFiles(m_scratch.path()));
         EXPECT_EQ(hadTlb, fileExists(kSearchPathTlb));
         EXPECT_EQ(tlbBefore, readFile(kSearchPathTlb));
@@ -227,9 +242,11 @@ TEST_F(InstallTest, UninstallKeepsPackagesSavedAfterwards)
 {
     nothingInstalled();
     const RegistrySnapshot registryBefore = snapshotRegistry(L"Software");
-    ASSERT_EQ(0u, runDistProgram(L"thermo-setup.exe", {L"install", L"--dir", installDir()}).exitCode);
-    const ProgramRun defined = runDistProgram(
-        L"thermo-cli.exe", {L"define", L"Mine", L"--property-package", L"Ideal", L"-c", L"water,methanol"});
+    ASSERT_EQ(0u,
+              runDistProgram(L"thermo-setup.exe", {L"install", L"--dir", installDir()}).exitCode);
+    const ProgramRun defined =
+        runDistProgram(L"thermo-cli.exe", {L"define", L"Mine", L"--property-package", L"Ideal",
+                                           L"-c", L"water,methanol"});
     ASSERT_EQ(0u, defined.exitCode) << defined.err;
     // Both bitnesses share the package directory: the 32-bit host finds the package at once.
     // (scripts/wine.sh sets THERMO_NO_32BIT where this machine cannot run 32-bit programs.)
@@ -239,14 +256,16 @@ TEST_F(InstallTest, UninstallKeepsPackagesSavedAfterwards)
         EXPECT_NE(std::string::npos, listed.out.find("Mine")) << listed.out;
     }
 
-    const ProgramRun removed = runDistProgram(L"thermo-setup.exe", {L"uninstall", L"--dir", installDir()});
+    const ProgramRun removed =
+        runDistProgram(L"thermo-setup.exe", {L"uninstall", L"--dir", installDir()});
     EXPECT_EQ(0u, removed.exitCode) << removed.err;
     EXPECT_TRUE(fileExists(installDir() + L"\\CapeOpen Property Packages\\Mine.mm"));
     EXPECT_FALSE(fileExists(installDir() + L"\\CapeOpen Property Packages\\Default.mm"));
     EXPECT_FALSE(fileExists(installDir() + L"\\ThermoBroker.dll"));
     EXPECT_FALSE(fileExists(installDir() + L"\\install-manifest.txt"));
     const RegistrySnapshot registryAfter = snapshotRegistry(L"Software");
-    EXPECT_TRUE(registryBefore == registryAfter) << describeDifferences(registryBefore, registryAfter);
+    EXPECT_TRUE(registryBefore == registryAfter)
+        << describeDifferences(registryBefore, registryAfter);
 }
 
 // The copy of thermo-setup inside the installation removes all of it, itself included, and
@@ -255,19 +274,22 @@ TEST_F(InstallTest, TheInstalledSetupUninstallsOnItsOwn)
 {
     nothingInstalled();
     const RegistrySnapshot registryBefore = snapshotRegistry(L"Software");
-    ASSERT_EQ(0u, runDistProgram(L"thermo-setup.exe", {L"install", L"--dir", installDir()}).exitCode);
+    ASSERT_EQ(0u,
+              runDistProgram(L"thermo-setup.exe", {L"install", L"--dir", installDir()}).exitCode);
     const std::wstring installed = installDir() + L"\\thermo-setup.exe";
     ASSERT_TRUE(fileExists(installed));
 
     const ProgramRun reinstall = runProgram(installed, {L"install", L"--dir", installDir()});
     EXPECT_EQ(1u, reinstall.exitCode);
-    EXPECT_NE(std::string::npos, reinstall.err.find("This is the installed copy of thermo-setup")) << reinstall.err;
+    EXPECT_NE(std::string::npos, reinstall.err.find("This is the installed copy of thermo-setup"))
+        << reinstall.err;
 
     const ProgramRun removed = runProgram(installed, {L"uninstall"});
     EXPECT_EQ(0u, removed.exitCode) << removed.out << removed.err;
     EXPECT_FALSE(fileExists(installDir())) << removed.out;
     const RegistrySnapshot registryAfter = snapshotRegistry(L"Software");
-    EXPECT_TRUE(registryBefore == registryAfter) << describeDifferences(registryBefore, registryAfter);
+    EXPECT_TRUE(registryBefore == registryAfter)
+        << describeDifferences(registryBefore, registryAfter);
 }
 
 TEST_F(InstallTest, RefusesAndChangesNothing)
@@ -281,16 +303,29 @@ TEST_F(InstallTest, RefusesAndChangesNothing)
         const char* message;
     } cases[] = {
         {"unknown command", [](const std::wstring&) {}, {L"frobnicate"}, 2, "Unknown command"},
-        {"stray argument", [](const std::wstring&) {}, {L"install", L"--force"}, 2, "Unexpected argument"},
-        {"a drive root", [](const std::wstring&) {}, {L"install", L"--dir", L"C:\\"}, 1, "not a drive root"},
+        {"stray argument",
+         [](const std::wstring&) {},
+         {L"install", L"--force"},
+         2,
+         "Unexpected argument"},
+        {"a drive root",
+         [](const std::wstring&) {},
+         {L"install", L"--dir", L"C:\\"},
+         1,
+         "not a drive root"},
         {"a file of ours already there, not installed by us",
          [](const std::wstring& dir) {
              CreateDirectoryW(dir.c_str(), nullptr);
              writeFile(dir + L"\\ThermoBroker.dll", "someone else's");
          },
-         {L"install", L"--dir", L""}, 1, "already exists"},
-        {"uninstall without a record", [](const std::wstring& dir) { CreateDirectoryW(dir.c_str(), nullptr); },
-         {L"uninstall", L"--dir", L""}, 1, "No installation record"},
+         {L"install", L"--dir", L""},
+         1,
+         "already exists"},
+        {"uninstall without a record",
+         [](const std::wstring& dir) { CreateDirectoryW(dir.c_str(), nullptr); },
+         {L"uninstall", L"--dir", L""},
+         1,
+         "No installation record"},
     };
     // The cases arrange files only: one registry snapshot serves them all (each takes seconds).
     const RegistrySnapshot registryBefore = snapshotRegistry(L"Software");
@@ -308,7 +343,8 @@ TEST_F(InstallTest, RefusesAndChangesNothing)
         EXPECT_EQ(c.exitCode, run.exitCode);
         EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
         const RegistrySnapshot registryAfter = snapshotRegistry(L"Software");
-        EXPECT_TRUE(registryBefore == registryAfter) << describeDifferences(registryBefore, registryAfter);
+        EXPECT_TRUE(registryBefore == registryAfter)
+            << describeDifferences(registryBefore, registryAfter);
         EXPECT_EQ(filesBefore, snapshotFiles(scratch.path()));
     }
 }

@@ -1,6 +1,5 @@
 #include "RunProgram.h"
 
-
 #include <cstdio>
 
 #include "RegKey.h"
@@ -74,7 +73,8 @@ std::string withoutCarriageReturns(std::string text)
 {
     size_t kept = 0;
     for (size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) text[kept++] = text[i];
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            text[kept++] = text[i];
     text.resize(kept);
     return text;
 }
@@ -88,8 +88,10 @@ void removeTree(const std::wstring& directory)
             const std::wstring name = found.cFileName;
             if (name == L"." || name == L"..") continue;
             const std::wstring path = directory + L"\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) removeTree(path);
-            else DeleteFileW(path.c_str());
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                removeTree(path);
+            else
+                DeleteFileW(path.c_str());
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }
@@ -103,7 +105,8 @@ void walkRegistry(HKEY key, const std::wstring& path, RegistrySnapshot& snapshot
     BYTE data[65536];
     for (DWORD i = 0;; ++i) {
         DWORD nameLength = 16384, size = sizeof data, type = 0;
-        if (RegEnumValueW(key, i, name, &nameLength, nullptr, &type, data, &size) != ERROR_SUCCESS) break;
+        if (RegEnumValueW(key, i, name, &nameLength, nullptr, &type, data, &size) != ERROR_SUCCESS)
+            break;
         std::wstring text = std::to_wstring(type) + L":";
         for (DWORD b = 0; b < size; ++b) {
             wchar_t pair[3];
@@ -114,7 +117,9 @@ void walkRegistry(HKEY key, const std::wstring& path, RegistrySnapshot& snapshot
     }
     for (DWORD i = 0;; ++i) {
         DWORD length = 16384;
-        if (RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        if (RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
+            break;
         const std::wstring child(name, length);
         RegKey sub;
         if (RegOpenKeyExW(key, child.c_str(), 0, KEY_READ | view, sub.put()) == ERROR_SUCCESS)
@@ -182,7 +187,10 @@ ProgramRun runProgram(const std::wstring& path, const std::vector<std::wstring>&
     if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
         const DWORD error = GetLastError();
-        return {~0u, "", "CreateProcess failed for " + narrow(path) + " (error " + std::to_string(error) + ")", ""};
+        return {~0u, "",
+                "CreateProcess failed for " + narrow(path) + " (error " + std::to_string(error) +
+                    ")",
+                ""};
     }
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD exitCode = ~0u;
@@ -190,7 +198,8 @@ ProgramRun runProgram(const std::wstring& path, const std::vector<std::wstring>&
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     const std::string written = out.content();
-    return {exitCode, withoutCarriageReturns(written), withoutCarriageReturns(err.content()), written};
+    return {exitCode, withoutCarriageReturns(written), withoutCarriageReturns(err.content()),
+            written};
 }
 
 ScratchDirectory::ScratchDirectory(const std::wstring& stem)
@@ -218,7 +227,8 @@ RegistrySnapshot snapshotRegistry(const std::wstring& subkey)
     BOOL wow64 = FALSE;
     RegKey native;
     if (sizeof(void*) == 4 && IsWow64Process(GetCurrentProcess(), &wow64) && wow64 &&
-        RegOpenKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, native.put()) == ERROR_SUCCESS)
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_READ | KEY_WOW64_64KEY,
+                      native.put()) == ERROR_SUCCESS)
         walkRegistry(native.get(), L"[64-bit view] " + subkey, snapshot, KEY_WOW64_64KEY);
     return snapshot;
 }
@@ -236,9 +246,12 @@ std::string describeDifferences(const RegistrySnapshot& before, const RegistrySn
     int shown = 0;
     for (const auto& [key, value] : before) {
         const auto found = after.find(key);
-        if (found == after.end()) text += "  gone: " + narrow(key) + "\n";
-        else if (found->second != value) text += "  changed: " + narrow(key) + "\n";
-        else continue;
+        if (found == after.end())
+            text += "  gone: " + narrow(key) + "\n";
+        else if (found->second != value)
+            text += "  changed: " + narrow(key) + "\n";
+        else
+            continue;
         if (++shown == 20) return text;
     }
     for (const auto& [key, value] : after)

@@ -12,8 +12,8 @@ namespace testsupport {
 
 struct ProgramRun {
     DWORD exitCode;
-    std::string out;  // stdout, UTF-8, lines ending in LF
-    std::string err;  // stderr, likewise
+    std::string out;     // stdout, UTF-8, lines ending in LF
+    std::string err;     // stderr, likewise
     std::string rawOut;  // stdout byte for byte, line ends as written
 };
 

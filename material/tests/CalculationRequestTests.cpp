@@ -135,13 +135,15 @@ TEST_F(CalculationRequestTest, RequestsHandThePackagesErrorMessageOn)
         std::function<HRESULT()> early;
         std::vector<VARIANT> lateArguments;
     } requests[] = {
-        {"CalcProp", L"CalcProp",
+        {"CalcProp",
+         L"CalcProp",
          [&] {
              return material->CalcProp(*forms.strings.get(), *forms.strings.get(),
                                        text("Mixture").get());
          },
          {*forms.strings.get(), *forms.strings.get(), textArgument("Mixture")}},
-        {"CalcEquilibrium", L"CalcEquilibrium",
+        {"CalcEquilibrium",
+         L"CalcEquilibrium",
          [&] { return material->CalcEquilibrium(text("TP").get(), *forms.empty.get()); },
          {textArgument("TP"), *forms.empty.get()}},
     };
@@ -220,7 +222,8 @@ TEST_F(CalculationRequestTest, ChecksAndUniversalConstantsAreAskedOfThePackage)
         SCOPED_TRACE(row.label);
         Variant unanswered;
         primeResult(unanswered);
-        EXPECT_EQ(CO_E_CLASSSTRING, (material.get()->*row.check)(*row.props.get(), unanswered.get()));
+        EXPECT_EQ(CO_E_CLASSSTRING,
+                  (material.get()->*row.check)(*row.props.get(), unanswered.get()));
         EXPECT_TRUE(isPrimed(unanswered));
     }
 }
@@ -261,7 +264,9 @@ TEST_F(ComponentConstantTest, ValuesAreReorderedIntoTheRequestedOrder)
         Strings ids;
         Values expected;
     } rows[] = {
-        {"(C, A) of (A, B, C)", {"molecularWeight", "normalBoilingPoint"}, {"C", "A"},
+        {"(C, A) of (A, B, C)",
+         {"molecularWeight", "normalBoilingPoint"},
+         {"C", "A"},
          {30, 10, 400, 200}},
         {"trailing blanks and letter case", {"molecularWeight"}, {"b  ", "a\t", "C"}, {20, 10, 30}},
         {"an unknown id", {"molecularWeight", "normalBoilingPoint"}, {"x", "B"}, {0, 20, 0, 300}},
@@ -311,25 +316,29 @@ TEST_F(ComponentConstantTest, PackageAnswersOfOtherShapes)
         Fill fill;
         Values expected;  // for (C, A)
     } rows[] = {
-        {"complete", [](VARIANT& r) {
+        {"complete",
+         [](VARIANT& r) {
              Variant v;
              makeDoubles({1, 2, 3, 4, 5, 6}, v);
              v.detachTo(&r);
          },
          {3, 1, 6, 4}},
-        {"four doubles", [](VARIANT& r) {
+        {"four doubles",
+         [](VARIANT& r) {
              Variant v;
              makeDoubles({1, 2, 3, 4}, v);
              v.detachTo(&r);
          },
          {3, 1, 0, 4}},
-        {"more than asked for", [](VARIANT& r) {
+        {"more than asked for",
+         [](VARIANT& r) {
              Variant v;
              makeDoubles({1, 2, 3, 4, 5, 6, 7, 8}, v);
              v.detachTo(&r);
          },
          {3, 1, 6, 4}},
-        {"VARIANTs, a text not asked for", [](VARIANT& r) {
+        {"VARIANTs, a text not asked for",
+         [](VARIANT& r) {
              VARIANT word;
              word.vt = VT_BSTR;
              word.bstrVal = SysAllocString(L"word");
@@ -339,7 +348,8 @@ TEST_F(ComponentConstantTest, PackageAnswersOfOtherShapes)
              v.detachTo(&r);
          },
          {3, 1, 6, 4}},
-        {"by reference", [](VARIANT& r) {
+        {"by reference",
+         [](VARIANT& r) {
              static Variant kept;  // what the reference points to outlives the call
              makeDoubles({1, 2, 3, 4, 5, 6}, kept);
              r.vt = VT_BYREF | VT_VARIANT;

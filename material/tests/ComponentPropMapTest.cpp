@@ -9,11 +9,12 @@
 namespace {
 
 const char* const kUnknownPhase = "NoSuchPhase";
-constexpr double kMarker = -12345.0;   // primes outputs, so that "not written" shows
+constexpr double kMarker = -12345.0;  // primes outputs, so that "not written" shows
 
 // Whether the map holds a record for the ID, empty or not: only an absent ID makes the next
 // operation clear the position, and an unknown label keeps it from touching a record.
-bool hasRecord(const CComponentPropMap& map, const char* pszCompId) {
+bool hasRecord(const CComponentPropMap& map, const char* pszCompId)
+{
     POSITION pos = BEFORE_START_POSITION;
     CString strName;
     double dValue = 0.0;
@@ -23,7 +24,8 @@ bool hasRecord(const CComponentPropMap& map, const char* pszCompId) {
 
 }  // namespace
 
-TEST(ComponentPropMapTest, ReadsFindExactIdsOnly) {
+TEST(ComponentPropMapTest, ReadsFindExactIdsOnly)
+{
     CComponentPropMap map;
     EXPECT_TRUE(map.SetComponentValue("Water", "Fraction", "Liquid", 0.3));
     EXPECT_TRUE(map.SetComponentValue("WATER", "Fraction", "Liquid", 0.7));
@@ -56,7 +58,8 @@ TEST(ComponentPropMapTest, ReadsFindExactIdsOnly) {
     }
 }
 
-TEST(ComponentPropMapTest, UnknownLabelStillCreatesTheRecord) {
+TEST(ComponentPropMapTest, UnknownLabelStillCreatesTheRecord)
+{
     CComponentPropMap map;
     EXPECT_FALSE(hasRecord(map, "Methane"));
     EXPECT_TRUE(map.SetComponentValue("Methane", "fraction", kUnknownPhase, 0.5));
@@ -67,7 +70,8 @@ TEST(ComponentPropMapTest, UnknownLabelStillCreatesTheRecord) {
     }
 }
 
-TEST(ComponentPropMapTest, IteratesOneComponentsTable) {
+TEST(ComponentPropMapTest, IteratesOneComponentsTable)
+{
     CComponentPropMap map;
     map.SetComponentValue("Ethane", "Flow", "Vapor", 2.0);
     map.SetComponentValue("Ethane", "Fraction", "Vapor", 0.25);
@@ -79,7 +83,8 @@ TEST(ComponentPropMapTest, IteratesOneComponentsTable) {
     EXPECT_EQ((Entries{{"fraction", 0.5}}), componentEntriesOf(map, "Vapor", "Propane"));
 }
 
-TEST(ComponentPropMapTest, StartPositionIsNullWhenNothingIsToIterate) {
+TEST(ComponentPropMapTest, StartPositionIsNullWhenNothingIsToIterate)
+{
     CComponentPropMap map;
     map.SetComponentValue("Ethane", "Fraction", "Vapor", 0.25);
     const struct {
@@ -99,7 +104,8 @@ TEST(ComponentPropMapTest, StartPositionIsNullWhenNothingIsToIterate) {
     }
 }
 
-TEST(ComponentPropMapTest, NextValueForAbsentIdEndsTheIteration) {
+TEST(ComponentPropMapTest, NextValueForAbsentIdEndsTheIteration)
+{
     CComponentPropMap map;
     map.SetComponentValue("Ethane", "Fraction", "Vapor", 0.25);
     POSITION pos = map.GetComponentStartPosition("Vapor", "Ethane");
@@ -111,7 +117,8 @@ TEST(ComponentPropMapTest, NextValueForAbsentIdEndsTheIteration) {
     EXPECT_EQ(kMarker, dValue);
 }
 
-TEST(ComponentPropMapTest, HoldsManyComponents) {
+TEST(ComponentPropMapTest, HoldsManyComponents)
+{
     CComponentPropMap map;
     const int nComponents = 35;
     for (int i = 0; i < nComponents; ++i)
@@ -119,12 +126,14 @@ TEST(ComponentPropMapTest, HoldsManyComponents) {
     for (int i = 0; i < nComponents; ++i) {
         SCOPED_TRACE(i);
         double dValue = kMarker;
-        EXPECT_TRUE(map.GetComponentValue(("C" + std::to_string(i)).c_str(), "fraction", "L", &dValue));
+        EXPECT_TRUE(
+            map.GetComponentValue(("C" + std::to_string(i)).c_str(), "fraction", "L", &dValue));
         EXPECT_EQ(i, dValue);
     }
 }
 
-TEST(ComponentPropMapTest, FailedRecordAllocationReturnsFalse) {
+TEST(ComponentPropMapTest, FailedRecordAllocationReturnsFalse)
+{
     CComponentPropMap map;
     // An existing ID gives the map its buckets and a node block with room, so that under failure
     // only the new record needs the heap.

@@ -103,7 +103,9 @@ TEST_F(FlashCallbackTest, TheFlashTypeIsThePackagesBusiness)
     const struct {
         const char* flashType;
         HRESULT hr;
-    } rows[] = {{"TP", S_OK}, {"pt", S_OK}, {"PH", fakepackage::kCapeNoImplementation},
+    } rows[] = {{"TP", S_OK},
+                {"pt", S_OK},
+                {"PH", fakepackage::kCapeNoImplementation},
                 {"", fakepackage::kCapeNoImplementation}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.flashType);
@@ -133,41 +135,85 @@ TEST_F(FlashCallbackTest, ThePackageMayCallEveryMethodDuringARequest)
             const char* label;
             std::function<HRESULT()> call;
         } calls[] = {
-            {"ComponentIds", [&] { Variant v; return m.get_ComponentIds(v.get()); }},
-            {"PhaseIds", [&] { Variant v; return m.get_PhaseIds(v.get()); }},
-            {"GetNumComponents", [&] { LONG n = 0; return m.GetNumComponents(&n); }},
-            {"GetPropList", [&] { Variant v; return m.GetPropList(v.get()); }},
-            {"GetUniversalConstant", [&] {
+            {"ComponentIds",
+             [&] {
+                 Variant v;
+                 return m.get_ComponentIds(v.get());
+             }},
+            {"PhaseIds",
+             [&] {
+                 Variant v;
+                 return m.get_PhaseIds(v.get());
+             }},
+            {"GetNumComponents",
+             [&] {
+                 LONG n = 0;
+                 return m.GetNumComponents(&n);
+             }},
+            {"GetPropList",
+             [&] {
+                 Variant v;
+                 return m.GetPropList(v.get());
+             }},
+            {"GetUniversalConstant",
+             [&] {
                  Variant v, gas;
                  brokertest::makeStringList({"molarGasConstant"}, gas);
                  return m.GetUniversalConstant(*gas.get(), v.get());
              }},
             {"GetComponentConstant",
-             [&] { Variant v; return m.GetComponentConstant(*constantNames.get(), *ids.get(), v.get()); }},
-            {"GetProp of names", [&] {
+             [&] {
+                 Variant v;
+                 return m.GetComponentConstant(*constantNames.get(), *ids.get(), v.get());
+             }},
+            {"GetProp of names",
+             [&] {
                  Variant v;
                  return m.GetProp(text("name").get(), text("Overall").get(), *empty.get(),
                                   text("Pure").get(), nullptr, v.get());
              }},
-            {"SetProp", [&] {
-                 return m.SetProp(text("entropy").get(), text("Vapor").get(), *empty.get(),
-                                  nullptr, nullptr, *values.get());
+            {"SetProp",
+             [&] {
+                 return m.SetProp(text("entropy").get(), text("Vapor").get(), *empty.get(), nullptr,
+                                  nullptr, *values.get());
              }},
             {"SetIndependentVar", [&] { return m.SetIndependentVar(*names.get(), *values.get()); }},
-            {"GetIndependentVar", [&] { Variant v; return m.GetIndependentVar(*names.get(), v.get()); }},
-            {"PropCheck", [&] { Variant v; return m.PropCheck(*props.get(), v.get()); }},
-            {"AvailableProps", [&] { Variant v; return m.AvailableProps(v.get()); }},
+            {"GetIndependentVar",
+             [&] {
+                 Variant v;
+                 return m.GetIndependentVar(*names.get(), v.get());
+             }},
+            {"PropCheck",
+             [&] {
+                 Variant v;
+                 return m.PropCheck(*props.get(), v.get());
+             }},
+            {"AvailableProps",
+             [&] {
+                 Variant v;
+                 return m.AvailableProps(v.get());
+             }},
             {"RemoveResults", [&] { return m.RemoveResults(*props.get()); }},
-            {"CreateMaterialObject", [&] { ComPtr<IDispatch> d; return m.CreateMaterialObject(d.put()); }},
-            {"Duplicate", [&] { ComPtr<IDispatch> d; return m.Duplicate(d.put()); }},
+            {"CreateMaterialObject",
+             [&] {
+                 ComPtr<IDispatch> d;
+                 return m.CreateMaterialObject(d.put());
+             }},
+            {"Duplicate",
+             [&] {
+                 ComPtr<IDispatch> d;
+                 return m.Duplicate(d.put());
+             }},
             // The package has no validity check: its refusal is what comes back.
-            {"ValidityCheck", [&] {
+            {"ValidityCheck",
+             [&] {
                  Variant v;
                  return m.ValidityCheck(*props.get(), v.get()) == fakepackage::kCapeNoImplementation
                             ? S_OK
                             : E_FAIL;
              }},
-            {"CalcProp", [&] { return m.CalcProp(*props.get(), *phases.get(), text("Pure").get()); }},
+            {"CalcProp",
+             [&] { return m.CalcProp(*props.get(), *phases.get(), text("Pure").get()); }},
             {"CalcEquilibrium", [&] { return m.CalcEquilibrium(text("TP").get(), *empty.get()); }},
         };
         for (const auto& c : calls)

@@ -36,13 +36,24 @@ TEST_F(IndependentVariableTest, LayoutFollowsTheNamesAndTheBrokersComponents)
         std::vector<double> read;
     } rows[] = {
         {"temperature, liquid composition, pressure",
-         {"Temperature", "Liquidcomposition", "Pressure"}, {300, 0.2, 0.3, 0.5, 101325},
-         {"Temperature", "Liquidcomposition", "Pressure"}, {300, 0.2, 0.3, 0.5, 101325}},
-        {"names without letter case", {"TEMPERATURE", "vaporCOMPOSITION"}, {310, 0.6, 0.3, 0.1},
-         {"temperature", "VaporComposition"}, {310, 0.6, 0.3, 0.1}},
-        {"unknown names take no value", {"Overall", "VaporFraction", "Pressure"}, {2e5},
-         {"Pressure", "Overall"}, {2e5}},
-        {"a repeated name: the later value wins", {"Pressure", "Pressure"}, {1, 2}, {"Pressure"},
+         {"Temperature", "Liquidcomposition", "Pressure"},
+         {300, 0.2, 0.3, 0.5, 101325},
+         {"Temperature", "Liquidcomposition", "Pressure"},
+         {300, 0.2, 0.3, 0.5, 101325}},
+        {"names without letter case",
+         {"TEMPERATURE", "vaporCOMPOSITION"},
+         {310, 0.6, 0.3, 0.1},
+         {"temperature", "VaporComposition"},
+         {310, 0.6, 0.3, 0.1}},
+        {"unknown names take no value",
+         {"Overall", "VaporFraction", "Pressure"},
+         {2e5},
+         {"Pressure", "Overall"},
+         {2e5}},
+        {"a repeated name: the later value wins",
+         {"Pressure", "Pressure"},
+         {1, 2},
+         {"Pressure"},
          {2}},
         {"phase fraction", {"PhaseFraction"}, {0.4}, {"phasefraction"}, {0.4}},
     };
@@ -55,7 +66,8 @@ TEST_F(IndependentVariableTest, LayoutFollowsTheNamesAndTheBrokersComponents)
 
 TEST_F(IndependentVariableTest, NothingSetReadsZeroAndEmptyNamesGiveAnEmptyArray)
 {
-    EXPECT_EQ((std::vector<double>{0, 0, 0, 0, 0}), get({"Pressure", "Vaporcomposition", "PhaseFraction"}));
+    EXPECT_EQ((std::vector<double>{0, 0, 0, 0, 0}),
+              get({"Pressure", "Vaporcomposition", "PhaseFraction"}));
     EXPECT_EQ(std::vector<double>{}, get({}));
     EXPECT_EQ(S_OK, set({}, {}));
 }

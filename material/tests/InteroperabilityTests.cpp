@@ -29,15 +29,20 @@ struct PackageSetup {
     bool standAlone;
     const char* propertyPackage;
     Strings components;
-    Values feed;         // mole fractions
-    double temperature;  // K, two phases at 101325 Pa
+    Values feed;             // mole fractions
+    double temperature;      // K, two phases at 101325 Pa
     double coldTemperature;  // K, liquid only
 };
 
-const PackageSetup kThirdParty = {"third-party package", true,  thirdparty::kProgId,
-                           {"benzene", "toluene", "o-xylene"}, {0.4, 0.4, 0.2}, 375.0, 300.0};
-const PackageSetup kReference = {"reference package", false, "Ideal",
-                          {"benzene", "toluene"}, {0.5, 0.5}, 368.0, 300.0};
+const PackageSetup kThirdParty = {"third-party package",
+                                  true,
+                                  thirdparty::kProgId,
+                                  {"benzene", "toluene", "o-xylene"},
+                                  {0.4, 0.4, 0.2},
+                                  375.0,
+                                  300.0};
+const PackageSetup kReference = {"reference package", false, "Ideal", {"benzene", "toluene"},
+                                 {0.5, 0.5},          368.0, 300.0};
 constexpr double kPressure = 101325.0;
 
 class InteroperabilityTest : public RegisteredServerTest {
@@ -76,8 +81,8 @@ protected:
         makeDoubles({kPressure}, values);
         ASSERT_EQ(S_OK, material->SetIndependentVar(*names.get(), *values.get()));
         makeDoubles(setup.feed, feed);
-        ASSERT_EQ(S_OK, material->SetProp(bstr("fraction").get(), bstr("Overall").get(),
-                                          *all.get(), nullptr, bstr("mole").get(), *feed.get()));
+        ASSERT_EQ(S_OK, material->SetProp(bstr("fraction").get(), bstr("Overall").get(), *all.get(),
+                                          nullptr, bstr("mole").get(), *feed.get()));
     }
 
     void setTemperature(double temperature)
@@ -187,7 +192,9 @@ TEST_F(InteroperabilityTest, PerComponentResultsKeepEveryValue)
     const struct {
         const char* property;
         const char* phase;
-    } rows[] = {{"kvalue", "Overall"}, {"fugacity", "Vapor"}, {"fugacity", "Liquid"},
+    } rows[] = {{"kvalue", "Overall"},
+                {"fugacity", "Vapor"},
+                {"fugacity", "Liquid"},
                 {"activity", "Liquid"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.property << " " << row.phase);
@@ -214,7 +221,7 @@ TEST_F(InteroperabilityTest, ComponentConstantsKeepTheTypesThePackageGaveThem)
         VARTYPE vt;
         const char* text;
         double number;
-    } expected[] = {{VT_BSTR, "95-47-6", 0}, {VT_BSTR, "71-43-2", 0}, {VT_R8, nullptr, 0.0},
+    } expected[] = {{VT_BSTR, "95-47-6", 0},  {VT_BSTR, "71-43-2", 0}, {VT_R8, nullptr, 0.0},
                     {VT_R8, nullptr, 106.17}, {VT_R8, nullptr, 78.11}, {VT_R8, nullptr, 0.0}};
     LONG lower = -1, upper = -1;
     SafeArrayGetLBound(answer->parray, 1, &lower);

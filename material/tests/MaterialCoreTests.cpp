@@ -168,16 +168,16 @@ TEST_F(MaterialTest, LateBoundCallReachesTheSameMethod)
     EXPECT_EQ(18, id);
     DISPPARAMS none = {nullptr, nullptr, 0, 0};
     Variant result;
-    ASSERT_EQ(S_OK, dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, result.get(),
-                                     nullptr, nullptr));
+    ASSERT_EQ(S_OK, dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, result.get(), nullptr,
+                                     nullptr));
     EXPECT_EQ(VT_I4, result.type());
     EXPECT_EQ(3, result->lVal);
 
     // Through the identification table, which dispatches to the material interface.
     ComPtr<ICapeIdentification> identification;
     ASSERT_EQ(S_OK, material.queryInterface(IID_ICapeIdentification, identification));
-    ASSERT_EQ(S_OK, identification->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none,
-                                           result.put(), nullptr, nullptr));
+    ASSERT_EQ(S_OK, identification->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, result.put(),
+                                           nullptr, nullptr));
     EXPECT_EQ(3, result->lVal);
 }
 

@@ -16,7 +16,10 @@ std::string narrowText(const wchar_t* wide)
 
 }  // namespace
 
-Bstr text(Text value) { return value ? brokertest::bstr(value) : Bstr(); }
+Bstr text(Text value)
+{
+    return value ? brokertest::bstr(value) : Bstr();
+}
 
 void makeIds(const Ids& ids, Variant& list)
 {
@@ -87,8 +90,8 @@ void PackageMaterialTest::SetUp()
     MaterialTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_EQ(S_OK, broker->SetPropertyServer(text("StandAlone.PropertyPackages").get()));
-    ASSERT_EQ(S_OK, broker->SetPropertyPackageName(
-                        text(narrowText(fakepackage::kProgId).c_str()).get()));
+    ASSERT_EQ(S_OK,
+              broker->SetPropertyPackageName(text(narrowText(fakepackage::kProgId).c_str()).get()));
     // A new package name empties the broker's lists.
     setComponents({"A", "B", "C"});
 }
@@ -125,8 +128,8 @@ HRESULT PackageMaterialTest::setProp(const Stored& stored)
     return setPropValue(stored.property, stored.phase, stored.ids, stored.calcType, *values.get());
 }
 
-HRESULT PackageMaterialTest::setPropValue(Text property, Text phase, const Ids& ids,
-                                          Text calcType, const VARIANT& value)
+HRESULT PackageMaterialTest::setPropValue(Text property, Text phase, const Ids& ids, Text calcType,
+                                          const VARIANT& value)
 {
     Variant idList;
     makeIds(ids, idList);

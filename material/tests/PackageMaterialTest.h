@@ -36,8 +36,8 @@ protected:
     // Checks that a failing call leaves the result as it was primed.
     PropAnswer getProp(Text property, Text phase, const Ids& ids, Text calcType,
                        Text basis = nullptr);
-    PropAnswer getProp(ICapeThermoMaterialObject& target, Text property, Text phase,
-                       const Ids& ids, Text calcType, Text basis = nullptr);
+    PropAnswer getProp(ICapeThermoMaterialObject& target, Text property, Text phase, const Ids& ids,
+                       Text calcType, Text basis = nullptr);
     HRESULT setProp(const Stored& stored);
     HRESULT setPropValue(Text property, Text phase, const Ids& ids, Text calcType,
                          const VARIANT& value);

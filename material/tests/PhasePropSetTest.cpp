@@ -11,14 +11,14 @@ namespace {
 
 const char* const kTableLabels[] = {"V", "L", "VL", "Overall", "L2"};
 const char* const kUnknownPhase = "NoSuchPhase";
-constexpr double kMarker = -12345.0;   // primes outputs, so that "not written" shows
+constexpr double kMarker = -12345.0;  // primes outputs, so that "not written" shows
 
 // The table labels whose tables hold anything.
-std::vector<std::string> nonEmptyTables(const CPhasePropSet& set) {
+std::vector<std::string> nonEmptyTables(const CPhasePropSet& set)
+{
     std::vector<std::string> labels;
     for (const char* pszLabel : kTableLabels) {
-        if (!entriesOf(set, pszLabel).empty())
-            labels.emplace_back(pszLabel);
+        if (!entriesOf(set, pszLabel).empty()) labels.emplace_back(pszLabel);
     }
     return labels;
 }
@@ -27,19 +27,41 @@ using Labels = std::vector<std::string>;
 
 }  // namespace
 
-TEST(PhasePropSetTest, LabelsSelectTablesWholeAndCaseInsensitively) {
+TEST(PhasePropSetTest, LabelsSelectTablesWholeAndCaseInsensitively)
+{
     const struct {
         const char* label;
-        const char* table;   // NULL: unrecognised
+        const char* table;  // NULL: unrecognised
     } cases[] = {
-        {"V", "V"}, {"v", "V"}, {"Vapor", "V"}, {"vapor", "V"}, {"VAPOR", "V"},
-        {"L", "L"}, {"l", "L"}, {"Liquid", "L"}, {"LIQUID", "L"},
-        {"VL", "VL"}, {"vl", "VL"}, {"VaporLiquid", "VL"}, {"vaporliquid", "VL"},
-        {"Overall", "Overall"}, {"OVERALL", "Overall"},
-        {"L2", "L2"}, {"l2", "L2"}, {"Liquid2", "L2"}, {"LIQUID2", "L2"},
-        {"Vap", nullptr}, {"Vapor ", nullptr}, {" Vapor", nullptr}, {"", nullptr},
-        {"O", nullptr}, {"Overal", nullptr}, {"Liquid 2", nullptr}, {"L3", nullptr},
-        {"LV", nullptr}, {"Vapour", nullptr},
+        {"V", "V"},
+        {"v", "V"},
+        {"Vapor", "V"},
+        {"vapor", "V"},
+        {"VAPOR", "V"},
+        {"L", "L"},
+        {"l", "L"},
+        {"Liquid", "L"},
+        {"LIQUID", "L"},
+        {"VL", "VL"},
+        {"vl", "VL"},
+        {"VaporLiquid", "VL"},
+        {"vaporliquid", "VL"},
+        {"Overall", "Overall"},
+        {"OVERALL", "Overall"},
+        {"L2", "L2"},
+        {"l2", "L2"},
+        {"Liquid2", "L2"},
+        {"LIQUID2", "L2"},
+        {"Vap", nullptr},
+        {"Vapor ", nullptr},
+        {" Vapor", nullptr},
+        {"", nullptr},
+        {"O", nullptr},
+        {"Overal", nullptr},
+        {"Liquid 2", nullptr},
+        {"L3", nullptr},
+        {"LV", nullptr},
+        {"Vapour", nullptr},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(std::string("label \"") + row.label + "\"");
@@ -54,7 +76,8 @@ TEST(PhasePropSetTest, LabelsSelectTablesWholeAndCaseInsensitively) {
     }
 }
 
-TEST(PhasePropSetTest, VaporFractionIsThePhaseFractionOfVapor) {
+TEST(PhasePropSetTest, VaporFractionIsThePhaseFractionOfVapor)
+{
     for (const char* pszStoredUnder : {"Overall", "Liquid", kUnknownPhase}) {
         SCOPED_TRACE(std::string("stored under ") + pszStoredUnder);
         CPhasePropSet set;
@@ -84,7 +107,8 @@ TEST(PhasePropSetTest, VaporFractionIsThePhaseFractionOfVapor) {
     }
 }
 
-TEST(PhasePropSetTest, TemperatureAndPressureIgnoreTheLabel) {
+TEST(PhasePropSetTest, TemperatureAndPressureIgnoreTheLabel)
+{
     const struct {
         const char* label;
         const char* storedName;
@@ -93,8 +117,10 @@ TEST(PhasePropSetTest, TemperatureAndPressureIgnoreTheLabel) {
         const char* readPhase;
         const char* key;
     } cases[] = {
-        {"stored for liquid, read for vapor", "Temperature", "Liquid", "temperature", "Vapor", "temperature"},
-        {"read for an unknown phase", "Temperature", "Liquid", "TEMPERATURE", kUnknownPhase, "temperature"},
+        {"stored for liquid, read for vapor", "Temperature", "Liquid", "temperature", "Vapor",
+         "temperature"},
+        {"read for an unknown phase", "Temperature", "Liquid", "TEMPERATURE", kUnknownPhase,
+         "temperature"},
         {"stored for an unknown phase", "pressure", kUnknownPhase, "Pressure", "L2", "pressure"},
         {"stored for the empty label", "PRESSURE", "", "pressure", "Overall", "pressure"},
     };
@@ -110,13 +136,15 @@ TEST(PhasePropSetTest, TemperatureAndPressureIgnoreTheLabel) {
     }
 }
 
-TEST(PhasePropSetTest, UnknownLabelStoresNothingElse) {
+TEST(PhasePropSetTest, UnknownLabelStoresNothingElse)
+{
     CPhasePropSet set;
     EXPECT_FALSE(set.SetValue("enthalpy", kUnknownPhase, 1.0));
     EXPECT_EQ(Labels{}, nonEmptyTables(set));
 }
 
-TEST(PhasePropSetTest, GetValueMisses) {
+TEST(PhasePropSetTest, GetValueMisses)
+{
     CPhasePropSet set;
     set.SetValue("Enthalpy", "Liquid", 7.0);
     const struct {
@@ -139,14 +167,16 @@ TEST(PhasePropSetTest, GetValueMisses) {
     EXPECT_FALSE(set.GetValue("entropy", "L", nullptr));
 }
 
-TEST(PhasePropSetTest, NamesAreStoredLowerCase) {
+TEST(PhasePropSetTest, NamesAreStoredLowerCase)
+{
     CPhasePropSet set;
     set.SetValue("Enthalpy", "Liquid", 1.0);
     set.SetValue("ENTHALPY", "L", 2.0);
     EXPECT_EQ((Entries{{"enthalpy", 2.0}}), entriesOf(set, "Liquid"));
 }
 
-TEST(PhasePropSetTest, IterationOrderDoesNotDependOnInsertionOrder) {
+TEST(PhasePropSetTest, IterationOrderDoesNotDependOnInsertionOrder)
+{
     // Buckets: "temperature" 4, "totalflow" 5, "pressure" 15.
     std::vector<std::string> names = {"Pressure", "Temperature", "TotalFlow"};
     std::sort(names.begin(), names.end());
@@ -155,20 +185,22 @@ TEST(PhasePropSetTest, IterationOrderDoesNotDependOnInsertionOrder) {
         CPhasePropSet set;
         for (const std::string& name : names)
             set.SetValue(name.c_str(), "Overall", static_cast<double>(name.size()));
-        EXPECT_EQ((Entries{{"temperature", 11.0}, {"totalflow", 9.0}, {"pressure", 8.0}}), entriesOf(set, "Overall"));
+        EXPECT_EQ((Entries{{"temperature", 11.0}, {"totalflow", 9.0}, {"pressure", 8.0}}),
+                  entriesOf(set, "Overall"));
     } while (std::next_permutation(names.begin(), names.end()));
 }
 
-TEST(PhasePropSetTest, OverwriteKeepsTheEntrysPlace) {
+TEST(PhasePropSetTest, OverwriteKeepsTheEntrysPlace)
+{
     // "a", "r" and "am" share bucket 12, newest first.
     CPhasePropSet set;
-    for (const char* pszName : {"a", "r", "am"})
-        set.SetValue(pszName, "VL", 1.0);
+    for (const char* pszName : {"a", "r", "am"}) set.SetValue(pszName, "VL", 1.0);
     set.SetValue("R", "VL", 2.0);
     EXPECT_EQ((Entries{{"am", 1.0}, {"r", 2.0}, {"a", 1.0}}), entriesOf(set, "VL"));
 }
 
-TEST(PhasePropSetTest, StartPositionIsNullWhenNothingIsToIterate) {
+TEST(PhasePropSetTest, StartPositionIsNullWhenNothingIsToIterate)
+{
     CPhasePropSet set;
     set.SetValue("Temperature", "Liquid", 300.0);
     const struct {
@@ -187,7 +219,8 @@ TEST(PhasePropSetTest, StartPositionIsNullWhenNothingIsToIterate) {
     }
 }
 
-TEST(PhasePropSetTest, NextValueWithUnknownLabelChangesNothing) {
+TEST(PhasePropSetTest, NextValueWithUnknownLabelChangesNothing)
+{
     CPhasePropSet set;
     set.SetValue("Temperature", "Overall", 300.0);
     POSITION pos = set.GetStartPosition("Overall");

@@ -36,7 +36,8 @@ TEST_F(PropertyRetrievalTest, SynonymsAndBasisAddressTheSameEntries)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const PropAnswer answer = getProp(row.name, row.phase, Strings{"A", "B"}, nullptr, row.basis);
+        const PropAnswer answer =
+            getProp(row.name, row.phase, Strings{"A", "B"}, nullptr, row.basis);
         ASSERT_EQ(S_OK, answer.hr);
         EXPECT_EQ(row.expected, answer.values);
     }
@@ -50,8 +51,8 @@ TEST_F(PropertyRetrievalTest, TemperatureAndPressureIgnoreThePhaseButNotPure)
         Text calcType;
         HRESULT hr;
     } rows[] = {
-        {"Vapor", nullptr, S_OK},   {"Liquid", "Mixture", S_OK}, {"Overall", "", S_OK},
-        {"", "mixture", S_OK},      {nullptr, nullptr, S_OK},    {"Nonsense", "Other", S_OK},
+        {"Vapor", nullptr, S_OK},    {"Liquid", "Mixture", S_OK}, {"Overall", "", S_OK},
+        {"", "mixture", S_OK},       {nullptr, nullptr, S_OK},    {"Nonsense", "Other", S_OK},
         {"Overall", "Pure", E_FAIL}, {"Vapor", "PURE", E_FAIL},
     };
     for (const auto& row : rows) {
@@ -81,9 +82,27 @@ TEST_F(PropertyRetrievalTest, PerComponentAnswersReadZeroForComponentsWithoutAVa
         HRESULT hr;
         Values expected;
     } rows[] = {
-        {"one value in the middle", "fraction", "Liquid", Strings{"A", "B", "C"}, nullptr, S_OK, {0, 0.6, 0}},
-        {"the broker's components", "fraction", "Liquid", std::nullopt, "Mixture", S_OK, {0, 0.6, 0}},
-        {"ids the broker does not list", "fraction", "Liquid", Strings{"X", "B"}, nullptr, S_OK, {0, 0.6}},
+        {"one value in the middle",
+         "fraction",
+         "Liquid",
+         Strings{"A", "B", "C"},
+         nullptr,
+         S_OK,
+         {0, 0.6, 0}},
+        {"the broker's components",
+         "fraction",
+         "Liquid",
+         std::nullopt,
+         "Mixture",
+         S_OK,
+         {0, 0.6, 0}},
+        {"ids the broker does not list",
+         "fraction",
+         "Liquid",
+         Strings{"X", "B"},
+         nullptr,
+         S_OK,
+         {0, 0.6}},
         {"any name under Pure", "fugacity", "Vapor", Strings{"C", "A"}, "Pure", S_OK, {9, 0}},
         {"none of them has a value", "fraction", "Liquid", Strings{"A", "C"}, nullptr, E_FAIL, {}},
         {"another phase", "fraction", "Vapor", Strings{"B"}, nullptr, E_FAIL, {}},
@@ -123,33 +142,70 @@ TEST_F(PropertyRetrievalTest, OverallValuesAreMixedFromLiquidAndVapourWhenAbsent
         {"enthalpy of the mixture", phaseEnthalpies, "enthalpy", "Overall", nullptr, S_OK, {0}},
         {"lower-case labels", phaseEnthalpies, "Enthalpy", "overall", "mixture", S_OK, {0}},
         {"an overall value stored wins",
-         {phaseEnthalpies[0], phaseEnthalpies[1], phaseEnthalpies[2],
+         {phaseEnthalpies[0],
+          phaseEnthalpies[1],
+          phaseEnthalpies[2],
           {"enthalpy", "Overall", {}, nullptr, {42}}},
-         "enthalpy", "Overall", nullptr, S_OK, {42}},
+         "enthalpy",
+         "Overall",
+         nullptr,
+         S_OK,
+         {42}},
         {"only for phase Overall", phaseEnthalpies, "enthalpy", "VL", nullptr, E_FAIL, {}},
-        {"no vapour fraction", {phaseEnthalpies[1], phaseEnthalpies[2]}, "enthalpy", "Overall",
-         nullptr, E_FAIL, {}},
-        {"no vapour enthalpy", {phaseEnthalpies[0], phaseEnthalpies[1]}, "enthalpy", "Overall",
-         nullptr, E_FAIL, {}},
-        {"pure enthalpies per component", pureEnthalpies, "enthalpy", "Overall", "Pure", S_OK,
+        {"no vapour fraction",
+         {phaseEnthalpies[1], phaseEnthalpies[2]},
+         "enthalpy",
+         "Overall",
+         nullptr,
+         E_FAIL,
+         {}},
+        {"no vapour enthalpy",
+         {phaseEnthalpies[0], phaseEnthalpies[1]},
+         "enthalpy",
+         "Overall",
+         nullptr,
+         E_FAIL,
+         {}},
+        {"pure enthalpies per component",
+         pureEnthalpies,
+         "enthalpy",
+         "Overall",
+         "Pure",
+         S_OK,
          {0, 10, 0}},
-        {"pure, no vapour fraction", {pureEnthalpies[1], pureEnthalpies[2]}, "enthalpy",
-         "Overall", "Pure", E_FAIL, {}},
-        {"pure, no component value", {pureEnthalpies[0]}, "enthalpy", "Overall", "Pure", E_FAIL, {}},
+        {"pure, no vapour fraction",
+         {pureEnthalpies[1], pureEnthalpies[2]},
+         "enthalpy",
+         "Overall",
+         "Pure",
+         E_FAIL,
+         {}},
+        {"pure, no component value",
+         {pureEnthalpies[0]},
+         "enthalpy",
+         "Overall",
+         "Pure",
+         E_FAIL,
+         {}},
         {"fractions, pure", phaseFractions, "fraction", "Overall", "Pure", S_OK, {0.4, 0.3, 0.3}},
         {"fractions, mixture", phaseFractions, "fraction", "Overall", "Mixture", E_FAIL, {}},
         {"fractions, no type", phaseFractions, "molFraction", "Overall", nullptr, E_FAIL, {}},
         {"flows, pure",
          {{"PhaseFraction", "Vapor", {}, nullptr, {0.5}},
           {"flow", "Vapor", Strings{"C"}, nullptr, {4}}},
-         "molFlow", "Overall", "Pure", S_OK, {0, 0, 2}},
+         "molFlow",
+         "Overall",
+         "Pure",
+         S_OK,
+         {0, 0, 2}},
         {"other names are not mixed", phaseEnthalpies, "entropy", "Overall", nullptr, E_FAIL, {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
         material = newMaterial();
         store(row.stored);
-        const PropAnswer answer = getProp(row.name, row.phase, Strings{"A", "B", "C"}, row.calcType);
+        const PropAnswer answer =
+            getProp(row.name, row.phase, Strings{"A", "B", "C"}, row.calcType);
         EXPECT_EQ(row.hr, answer.hr);
         EXPECT_EQ(row.expected, answer.values);
     }
@@ -167,7 +223,12 @@ TEST_F(PropertyRetrievalTest, TotalFlowIsTheSumOfTheComponentFlowsWhenNotStored)
         Values expected;
     } rows[] = {
         {"sum of the flows", {flows}, "Liquid", nullptr, S_OK, {3}},
-        {"stored value", {flows, {"TotalFlow", "Liquid", {}, nullptr, {7}}}, "Liquid", nullptr, S_OK, {7}},
+        {"stored value",
+         {flows, {"TotalFlow", "Liquid", {}, nullptr, {7}}},
+         "Liquid",
+         nullptr,
+         S_OK,
+         {7}},
         {"flows of the phase asked for", {flows}, "Vapor", nullptr, E_FAIL, {}},
         {"no flows", {}, "Liquid", nullptr, E_FAIL, {}},
         // Stored as a mixture value, so not found per component: summed instead.
@@ -177,7 +238,8 @@ TEST_F(PropertyRetrievalTest, TotalFlowIsTheSumOfTheComponentFlowsWhenNotStored)
         SCOPED_TRACE(row.label);
         material = newMaterial();
         store(row.stored);
-        const PropAnswer answer = getProp("totalFlow", row.phase, Strings{"A", "B", "C"}, row.calcType);
+        const PropAnswer answer =
+            getProp("totalFlow", row.phase, Strings{"A", "B", "C"}, row.calcType);
         EXPECT_EQ(row.hr, answer.hr);
         EXPECT_EQ(row.expected, answer.values);
     }
@@ -244,15 +306,35 @@ TEST_F(PropertyRetrievalTest, ComponentConstantsOfLopsidedOrOddPackageLists)
         HRESULT hr;
         Strings expected;
     } rows[] = {
-        {"names shorter than ids", {"A", "B", "C"}, {"Alpha"}, ListForm::Strings, S_OK, S_OK,
+        {"names shorter than ids",
+         {"A", "B", "C"},
+         {"Alpha"},
+         ListForm::Strings,
+         S_OK,
+         S_OK,
          {" ", "Alpha"}},
-        {"ids shorter than names", {"A"}, {"Alpha", "Beta"}, ListForm::Strings, S_OK, S_OK,
+        {"ids shorter than names",
+         {"A"},
+         {"Alpha", "Beta"},
+         ListForm::Strings,
+         S_OK,
+         S_OK,
          {" ", "Alpha"}},
-        {"lists of VARIANTs", {"A", "B"}, {"Alpha", "Beta"}, ListForm::Variants, S_OK, S_OK,
+        {"lists of VARIANTs",
+         {"A", "B"},
+         {"Alpha", "Beta"},
+         ListForm::Variants,
+         S_OK,
+         S_OK,
          {"Beta", "Alpha"}},
         {"lists missing", {"A", "B"}, {"Alpha", "Beta"}, ListForm::Missing, S_OK, E_FAIL, {}},
-        {"package failure", {"A", "B"}, {"Alpha", "Beta"}, ListForm::Strings,
-         fakepackage::kCapeComputation, fakepackage::kCapeComputation, {}},
+        {"package failure",
+         {"A", "B"},
+         {"Alpha", "Beta"},
+         ListForm::Strings,
+         fakepackage::kCapeComputation,
+         fakepackage::kCapeComputation,
+         {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);

@@ -34,36 +34,45 @@ TEST_F(PropertyStorageTest, NamesAndCalculationTypesChooseWhereValuesGo)
          {"molFraction", "Liquid", Strings{"A", "B"}, nullptr, {0.3, 0.7}},
          {{"fraction", "Liquid", Strings{"A", "B"}, nullptr, S_OK, {0.3, 0.7}},
           {"molFraction", "Liquid", Strings{"A", "B"}, "Mixture", S_OK, {0.3, 0.7}}}},
-        {"heat capacity", {"enthalpy.Dtemperature", "Vapor", {}, nullptr, {33}},
+        {"heat capacity",
+         {"enthalpy.Dtemperature", "Vapor", {}, nullptr, {33}},
          {{"heatCapacity", "Vapor", {}, nullptr, S_OK, {33}}}},
-        {"temperature: always one mixture value", {"Temperature", "Vapor", {}, "Pure", {350}},
+        {"temperature: always one mixture value",
+         {"Temperature", "Vapor", {}, "Pure", {350}},
          {{"temperature", "Liquid", {}, nullptr, S_OK, {350}},
           {"Temperature", "Overall", {}, "Pure", E_FAIL, {}}}},
-        {"pressure under any label", {"Pressure", "Nonsense", {}, nullptr, {1e5}},
+        {"pressure under any label",
+         {"Pressure", "Nonsense", {}, nullptr, {1e5}},
          {{"pressure", "Overall", {}, nullptr, S_OK, {1e5}}}},
-        {"total flow: one value, also for Pure", {"TotalFlow", "Liquid", {}, "Pure", {8}},
+        {"total flow: one value, also for Pure",
+         {"TotalFlow", "Liquid", {}, "Pure", {8}},
          {{"TotalFlow", "Liquid", {}, nullptr, S_OK, {8}},
           {"TotalFlow", "Liquid", {}, "Pure", E_FAIL, {}}}},
         {"enthalpy per component under Pure",
          {"enthalpy", "Vapor", Strings{"A", "B"}, "Pure", {1, 2}},
          {{"enthalpy", "Vapor", Strings{"A", "B"}, "Pure", S_OK, {1, 2}},
           {"enthalpy", "Vapor", Strings{"A", "B"}, "Mixture", E_FAIL, {}}}},
-        {"enthalpy of a phase", {"enthalpy", "Vapor", Strings{"A", "B"}, "Mixture", {5}},
+        {"enthalpy of a phase",
+         {"enthalpy", "Vapor", Strings{"A", "B"}, "Mixture", {5}},
          {{"enthalpy", "Vapor", {}, nullptr, S_OK, {5}},
           {"enthalpy", "Vapor", Strings{"A"}, "Pure", E_FAIL, {}}}},
         {"activity coefficients of the mixture",
          {"activityCoefficient", "Liquid", Strings{"A", "B"}, "Mixture", {1.1, 1.2}},
          {{"activityCoefficient", "Liquid", Strings{"A", "B"}, nullptr, S_OK, {1.1, 1.2}},
           {"activityCoefficient", "Liquid", Strings{"A", "B"}, "Pure", E_FAIL, {}}}},
-        {"vapour fraction under any label", {"VaporFraction", "Liquid", {}, nullptr, {0.4}},
+        {"vapour fraction under any label",
+         {"VaporFraction", "Liquid", {}, nullptr, {0.4}},
          {{"PhaseFraction", "Vapor", {}, nullptr, S_OK, {0.4}},
           {"PhaseFraction", "Overall", {}, nullptr, E_FAIL, {}}}},
-        {"an unknown label stores nothing", {"enthalpy", "Vap", {}, nullptr, {5}},
+        {"an unknown label stores nothing",
+         {"enthalpy", "Vap", {}, nullptr, {5}},
          {{"enthalpy", "Vap", {}, nullptr, E_FAIL, {}},
           {"enthalpy", "Vapor", {}, nullptr, E_FAIL, {}}}},
-        {"a NULL label stores nothing", {"enthalpy", nullptr, {}, nullptr, {5}},
+        {"a NULL label stores nothing",
+         {"enthalpy", nullptr, {}, nullptr, {5}},
          {{"enthalpy", "", {}, nullptr, E_FAIL, {}}}},
-        {"a NULL name is the empty name", {nullptr, "Overall", {}, nullptr, {3}},
+        {"a NULL name is the empty name",
+         {nullptr, "Overall", {}, nullptr, {3}},
          {{"", "Overall", {}, nullptr, S_OK, {3}}}},
     };
     for (const auto& row : rows) {
@@ -123,9 +132,9 @@ TEST_F(PropertyStorageTest, ValuesAreMatchedToComponentsByPosition)
 // even when it reads as a number: its conversion would follow the user's locale.
 TEST_F(PropertyStorageTest, ValueForms)
 {
-    Variant array, variantArray, number, integer, shortInteger, single, text, null, empty,
-        strings, referenceToArray, referenceToInteger, referenceToEmpty, numericText,
-        referenceToNumericText, variantsWithText;
+    Variant array, variantArray, number, integer, shortInteger, single, text, null, empty, strings,
+        referenceToArray, referenceToInteger, referenceToEmpty, numericText, referenceToNumericText,
+        variantsWithText;
     makeDoubles({4.5, 6}, array);
     makeVariantList({r8(4.5), r8(6)}, variantArray);
     *number.get() = r8(4.5);
@@ -212,11 +221,18 @@ TEST_F(PropertyStorageTest, PerComponentPropertiesKeepEveryValue)
         const char* property;
         Text calcType;
     } rows[] = {
-        {"kvalue", nullptr}, {"kvalues", "mixture"}, {"logKvalue", nullptr},
-        {"fugacity", "Mixture"}, {"logFugacityCoefficient", nullptr}, {"activity", nullptr},
-        {"chemicalPotential", nullptr}, {"partialMolarVolume", "mixture"},
-        {"vaporPressure", nullptr}, {"fugacity.Dtemperature", nullptr},
-        {"KVALUE.dpressure", nullptr}, {"fugacityCoefficient.Dpressure", nullptr},
+        {"kvalue", nullptr},
+        {"kvalues", "mixture"},
+        {"logKvalue", nullptr},
+        {"fugacity", "Mixture"},
+        {"logFugacityCoefficient", nullptr},
+        {"activity", nullptr},
+        {"chemicalPotential", nullptr},
+        {"partialMolarVolume", "mixture"},
+        {"vaporPressure", nullptr},
+        {"fugacity.Dtemperature", nullptr},
+        {"KVALUE.dpressure", nullptr},
+        {"fugacityCoefficient.Dpressure", nullptr},
         {"activityCoefficient.Dtemperature", "mixture"},
     };
     for (const auto& row : rows) {
@@ -248,16 +264,20 @@ TEST_F(PropertyStorageTest, ValuesThatCannotAllBeStoredAreRefused)
         Stored stored;
         const char* description;
     } rows[] = {
-        {"two values for one of a phase", {"enthalpy", "Vapor", Strings{"A", "B"}, "Mixture", {5, 6}},
+        {"two values for one of a phase",
+         {"enthalpy", "Vapor", Strings{"A", "B"}, "Mixture", {5, 6}},
          "SetProp: 2 values are given for 'enthalpy', which takes one value for phase 'Vapor' "
          "with calculation type 'Mixture'"},
-        {"an unknown name", {"someProperty", "Overall", std::nullopt, nullptr, {1, 2, 3}},
+        {"an unknown name",
+         {"someProperty", "Overall", std::nullopt, nullptr, {1, 2, 3}},
          "SetProp: 3 values are given for 'someProperty', which takes one value for phase "
          "'Overall' with calculation type ''"},
-        {"three values for two ids", {"flow", "Liquid", Strings{"C", "A"}, nullptr, {1, 2, 3}},
+        {"three values for two ids",
+         {"flow", "Liquid", Strings{"C", "A"}, nullptr, {1, 2, 3}},
          "SetProp: 3 values are given for 'flow', which takes one value for each of the 2 "
          "components"},
-        {"600 values", {"fraction", "Liquid", many, nullptr, Values(600, 0.5)},
+        {"600 values",
+         {"fraction", "Liquid", many, nullptr, Values(600, 0.5)},
          "SetProp: more than 512 values are given"},
     };
     for (const auto& row : rows) {
@@ -270,9 +290,9 @@ TEST_F(PropertyStorageTest, ValuesThatCannotAllBeStoredAreRefused)
         Bstr description;
         info->GetDescription(description.put());
         EXPECT_EQ(row.description, brokertest::narrow(description.get()));
-        EXPECT_EQ(E_FAIL, getProp(row.stored.property, row.stored.phase, row.stored.ids,
-                                  row.stored.calcType)
-                              .hr);
+        EXPECT_EQ(
+            E_FAIL,
+            getProp(row.stored.property, row.stored.phase, row.stored.ids, row.stored.calcType).hr);
     }
     EXPECT_EQ(E_INVALIDARG,
               setPropValue("fraction", "Liquid", Strings{"A", "B"}, nullptr, *strings.get()));
@@ -312,22 +332,22 @@ TEST_F(PropertyStorageTest, LateBoundCallsReachTheSameMethods)
                                  {textArgument("fraction"), textArgument("Liquid"),
                                   *idsByReference.get(), textArgument("Mixture"),
                                   textArgument("mole"), *valuesByReference.get()}));
-    ASSERT_EQ(S_OK, invokeByName(*dispatch.get(), L"SetProp",
-                                 {textArgument("Temperature"), textArgument("Overall"),
-                                  *empty.get(), textArgument(""), textArgument(""),
-                                  *wholeByReference.get()}));
+    ASSERT_EQ(S_OK,
+              invokeByName(*dispatch.get(), L"SetProp",
+                           {textArgument("Temperature"), textArgument("Overall"), *empty.get(),
+                            textArgument(""), textArgument(""), *wholeByReference.get()}));
 
     Variant fractions, temperature, missing;
     EXCEPINFO failure = {};
-    ASSERT_EQ(S_OK, invokeByName(*dispatch.get(), L"GetProp",
-                                 {textArgument("molFraction"), textArgument("Liquid"),
-                                  *idsByReference.get(), textArgument("Mixture"),
-                                  textArgument("mole")},
-                                 fractions.get()));
+    ASSERT_EQ(S_OK,
+              invokeByName(*dispatch.get(), L"GetProp",
+                           {textArgument("molFraction"), textArgument("Liquid"),
+                            *idsByReference.get(), textArgument("Mixture"), textArgument("mole")},
+                           fractions.get()));
     EXPECT_EQ((Values{0.25, 0.75}), doublesOf(*fractions.get()));
     ASSERT_EQ(S_OK, invokeByName(*dispatch.get(), L"GetProp",
-                                 {textArgument("Temperature"), textArgument("Vapor"),
-                                  *empty.get(), textArgument(""), textArgument("")},
+                                 {textArgument("Temperature"), textArgument("Vapor"), *empty.get(),
+                                  textArgument(""), textArgument("")},
                                  temperature.get()));
     EXPECT_EQ(Values{300}, doublesOf(*temperature.get()));
     EXPECT_EQ(DISP_E_EXCEPTION, invokeByName(*dispatch.get(), L"GetProp",

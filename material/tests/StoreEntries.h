@@ -16,7 +16,8 @@ namespace store_entries_detail {
 constexpr int kMaxSteps = 1000;
 
 template <typename Start, typename Next>
-Entries collect(Start start, Next next) {
+Entries collect(Start start, Next next)
+{
     Entries entries;
     POSITION pos = start();
     for (int nStep = 0; pos && nStep < kMaxSteps; ++nStep) {
@@ -30,13 +31,17 @@ Entries collect(Start start, Next next) {
 
 }  // namespace store_entries_detail
 
-inline Entries entriesOf(const CPhasePropSet& set, const char* pszPhase) {
-    return store_entries_detail::collect(
-        [&] { return set.GetStartPosition(pszPhase); },
-        [&](POSITION& pos, CString& strName, double& dValue) { set.GetNextValue(pszPhase, pos, strName, dValue); });
+inline Entries entriesOf(const CPhasePropSet& set, const char* pszPhase)
+{
+    return store_entries_detail::collect([&] { return set.GetStartPosition(pszPhase); },
+                                         [&](POSITION& pos, CString& strName, double& dValue) {
+                                             set.GetNextValue(pszPhase, pos, strName, dValue);
+                                         });
 }
 
-inline Entries componentEntriesOf(const CComponentPropMap& map, const char* pszPhase, const char* pszCompId) {
+inline Entries componentEntriesOf(const CComponentPropMap& map, const char* pszPhase,
+                                  const char* pszCompId)
+{
     return store_entries_detail::collect(
         [&] { return map.GetComponentStartPosition(pszPhase, pszCompId); },
         [&](POSITION& pos, CString& strName, double& dValue) {

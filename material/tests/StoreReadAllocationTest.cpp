@@ -6,7 +6,8 @@
 
 // The material object reads the store for every value a host or package asks for: with the short
 // names, labels and IDs it uses, a read must not touch the heap.
-TEST(StoreReadAllocationTest, ReadsDoNotAllocate) {
+TEST(StoreReadAllocationTest, ReadsDoNotAllocate)
+{
     CPhasePropSet mixture;
     CComponentPropMap components;
     mixture.SetValue("Temperature", "Overall", 300.0);
@@ -32,7 +33,8 @@ TEST(StoreReadAllocationTest, ReadsDoNotAllocate) {
 }
 
 // Shows that the counter sees the store's allocations, so that the zero above means something.
-TEST(StoreReadAllocationTest, FirstStoreAllocates) {
+TEST(StoreReadAllocationTest, FirstStoreAllocates)
+{
     CPhasePropSet mixture;
     HeapAllocationCounter counter;
     mixture.SetValue("Temperature", "Overall", 300.0);

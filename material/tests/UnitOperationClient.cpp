@@ -7,7 +7,10 @@
 namespace unitop {
 namespace {
 
-Bstr text(const wchar_t* value) { return value ? Bstr(value) : Bstr(); }
+Bstr text(const wchar_t* value)
+{
+    return value ? Bstr(value) : Bstr();
+}
 
 std::string narrow(const std::wstring& text)
 {
@@ -105,8 +108,8 @@ public:
     {
         Variant empty, list;
         makeNumbers(values, list);
-        check(m.SetProp(text(property).get(), text(phase).get(), *empty.get(),
-                        text(calcType).get(), text(basis).get(), *list.get()),
+        check(m.SetProp(text(property).get(), text(phase).get(), *empty.get(), text(calcType).get(),
+                        text(basis).get(), *list.get()),
               "SetProp " + narrow(property));
     }
 

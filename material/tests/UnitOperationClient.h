@@ -23,9 +23,9 @@ struct Outcome {
     std::string failedCall;
     HRESULT hr = S_OK;
     std::vector<PhaseState> inlet, outlet;
-    double inletEnthalpy = 0;   // J/mol, the sum of fraction x enthalpy over the phases
+    double inletEnthalpy = 0;      // J/mol, the sum of fraction x enthalpy over the phases
     double outletTemperature = 0;  // K, from the PH flash
-    double outletEnthalpy = 0;  // J/mol, after the TP flash at that temperature
+    double outletEnthalpy = 0;     // J/mol, after the TP flash at that temperature
 };
 
 // Runs the unit operation on a feed, adding `duty` J/mol to it.

@@ -25,8 +25,16 @@ struct OuterUnknown final : IUnknown {
         *ppv = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { ++calls; return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { ++calls; return 1; }
+    ULONG STDMETHODCALLTYPE AddRef() override
+    {
+        ++calls;
+        return 2;
+    }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        ++calls;
+        return 1;
+    }
 };
 
 class FactoryTest : public RegisteredBrokerTest {

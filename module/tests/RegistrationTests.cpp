@@ -26,7 +26,7 @@ std::string modulePath()
 
 // Every key the module registers, deepest last.
 const char* const kRegisteredKeys[] = {
-    "Orvex.Quorvix.11.1", "Orvex.Quorvix.11.1\\CLSID", "Orvex.Quorvix",
+    "Orvex.Quorvix.11.1",   "Orvex.Quorvix.11.1\\CLSID", "Orvex.Quorvix",
     "Orvex.Quorvix\\CLSID", "Orvex.Quorvix\\CurVer",
 };
 const char* const kClassSubkeys[] = {"", "\\InProcServer32", "\\ProgID"};
@@ -34,7 +34,8 @@ const char* const kClassSubkeys[] = {"", "\\InProcServer32", "\\ProgID"};
 void expectNothingRegistered()
 {
     for (const char* key : kRegisteredKeys) EXPECT_FALSE(classesRootKeyExists(key)) << key;
-    for (const char* sub : kClassSubkeys) EXPECT_FALSE(classesRootKeyExists(kClassKey + sub)) << sub;
+    for (const char* sub : kClassSubkeys)
+        EXPECT_FALSE(classesRootKeyExists(kClassKey + sub)) << sub;
     EXPECT_TRUE(classesRootKeyExists("CLSID"));
 }
 
@@ -125,7 +126,8 @@ TEST_F(RegistrationTest, ForeignSubkeyBlocksTheClassKeyOnly)
 TEST_F(RegistrationTest, Regsvr32RegistersAndUnregisters)
 {
     auto run = [](const std::wstring& arguments) -> DWORD {
-        std::wstring command = L"regsvr32.exe " + arguments + L" \"" + testenv::brokerDllPath() + L"\"";
+        std::wstring command =
+            L"regsvr32.exe " + arguments + L" \"" + testenv::brokerDllPath() + L"\"";
         STARTUPINFOW si = {};
         si.cb = sizeof si;
         PROCESS_INFORMATION pi = {};

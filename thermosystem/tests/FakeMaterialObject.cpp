@@ -63,7 +63,10 @@ void FakeMaterialObject::failGetProp(const std::wstring& property, HRESULT hr,
     m_getFailures[lower(property)] = {hr, description};
 }
 
-void FakeMaterialObject::failSetPropCall(std::size_t n, HRESULT hr) { m_setFailures[n] = hr; }
+void FakeMaterialObject::failSetPropCall(std::size_t n, HRESULT hr)
+{
+    m_setFailures[n] = hr;
+}
 
 std::vector<double> FakeMaterialObject::stored(const std::wstring& property,
                                                const std::wstring& phase) const
@@ -86,9 +89,15 @@ HRESULT STDMETHODCALLTYPE FakeMaterialObject::QueryInterface(REFIID iid, void** 
     return S_OK;
 }
 
-ULONG STDMETHODCALLTYPE FakeMaterialObject::AddRef() { return static_cast<ULONG>(++m_cRef); }
+ULONG STDMETHODCALLTYPE FakeMaterialObject::AddRef()
+{
+    return static_cast<ULONG>(++m_cRef);
+}
 
-ULONG STDMETHODCALLTYPE FakeMaterialObject::Release() { return static_cast<ULONG>(--m_cRef); }
+ULONG STDMETHODCALLTYPE FakeMaterialObject::Release()
+{
+    return static_cast<ULONG>(--m_cRef);
+}
 
 HRESULT STDMETHODCALLTYPE FakeMaterialObject::GetTypeInfoCount(UINT* count)
 {
@@ -160,8 +169,13 @@ HRESULT STDMETHODCALLTYPE FakeMaterialObject::GetProp(BSTR property, BSTR phase,
 HRESULT STDMETHODCALLTYPE FakeMaterialObject::SetProp(BSTR property, BSTR phase, VARIANT compIds,
                                                       BSTR calcType, BSTR basis, VARIANT values)
 {
-    Call call{property ? property : L"", phase ? phase : L"", optionalText(calcType),
-              optionalText(basis), compIds.vt, {}, values.vt};
+    Call call{property ? property : L"",
+              phase ? phase : L"",
+              optionalText(calcType),
+              optionalText(basis),
+              compIds.vt,
+              {},
+              values.vt};
     if (values.vt == (VT_ARRAY | VT_R8)) call.values = servertest::doubles(values);
     const std::size_t index = m_setCalls.size();
     m_setCalls.push_back(call);

@@ -19,7 +19,10 @@ VARTYPE elementType(const Variant& answer)
 {
     return static_cast<VARTYPE>(answer.type() & VT_TYPEMASK);
 }
-ULONG countOf(const Variant& answer) { return answer.get()->parray->rgsabound[0].cElements; }
+ULONG countOf(const Variant& answer)
+{
+    return answer.get()->parray->rgsabound[0].cElements;
+}
 
 // A copy of element i (0-based) of the answer, as a VARIANT of the element type.
 void copyElement(const Variant& answer, LONG i, Variant& element)
@@ -56,7 +59,10 @@ void rebuild(Variant& answer, VARTYPE vt, LONG lower, Element element)
 void sameElements(LONG, Variant&) {}
 
 // The answer moved into `kept`, where a by-reference answer points.
-void keep(Variant& answer, Variant& kept) { answer.detachTo(kept.put()); }
+void keep(Variant& answer, Variant& kept)
+{
+    answer.detachTo(kept.put());
+}
 
 const Shape kLowerBoundOne = [](Variant& answer, Variant&) {
     rebuild(answer, elementType(answer), 1, sameElements);

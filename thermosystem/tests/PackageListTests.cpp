@@ -38,11 +38,11 @@ TEST_F(PackageTest, PhaseAndPropertyLists)
     ASSERT_EQ(S_OK, package->GetPhaseList(phases.put()));
     EXPECT_EQ((std::vector<std::wstring>{L"Vapor", L"Liquid"}), strings(*phases.get()));
     ASSERT_EQ(S_OK, package->GetPropList(props.put()));
-    EXPECT_EQ((std::vector<std::wstring>{L"enthalpy", L"entropy", L"heatCapacity",
-                                         L"fugacityCoefficient", L"logFugacityCoefficient",
-                                         L"kvalues", L"vaporPressure", L"molecularWeight",
-                                         L"volume", L"density"}),
-              strings(*props.get()));
+    EXPECT_EQ(
+        (std::vector<std::wstring>{L"enthalpy", L"entropy", L"heatCapacity", L"fugacityCoefficient",
+                                   L"logFugacityCoefficient", L"kvalues", L"vaporPressure",
+                                   L"molecularWeight", L"volume", L"density"}),
+        strings(*props.get()));
     EXPECT_EQ(static_cast<HRESULT>(E_POINTER), package->GetPhaseList(nullptr));
 }
 
@@ -117,7 +117,7 @@ TEST_F(PackageTest, UniversalConstantsNeedNoMaterial)
 TEST_F(PackageTest, ComponentConstantsFollowTheMaterialsComponents)
 {
     TextList names({L"molecularWeight", L"criticalTemperature", L"criticalPressure",
-                              L"acentricFactor", L"normalBoilingPoint"});
+                    L"acentricFactor", L"normalBoilingPoint"});
     Variant values;
     ASSERT_EQ(S_OK, package->GetComponentConstant(materialDispatch(), *names, values.put()));
     EXPECT_EQ((std::vector<double>{78.114, 92.141, 562.05, 591.75, 4895000, 4108000, 0.21, 0.264,
@@ -148,11 +148,20 @@ TEST_F(PackageTest, ComponentConstantFailuresNameTheCause)
         HRESULT expected;
         const wchar_t* mentions;
     } rows[] = {
-        {"unknown constant", materialDispatch(), {L"molecularWeight", L"dipoleMoment"},
-         kNotImplemented, L"the component constant 'dipoleMoment' is not known"},
-        {"unknown component", &unknownComponent, {L"molecularWeight"}, kInvalidArgument,
+        {"unknown constant",
+         materialDispatch(),
+         {L"molecularWeight", L"dipoleMoment"},
+         kNotImplemented,
+         L"the component constant 'dipoleMoment' is not known"},
+        {"unknown component",
+         &unknownComponent,
+         {L"molecularWeight"},
+         kInvalidArgument,
          L"unknown component 'unobtainium'"},
-        {"no material", nullptr, {L"molecularWeight"}, kInvalidArgument,
+        {"no material",
+         nullptr,
+         {L"molecularWeight"},
+         kInvalidArgument,
          L"does not implement ICapeThermoMaterialObject"},
     };
     for (const auto& row : rows) {
@@ -204,12 +213,21 @@ TEST_F(PackageTest, PropCheckOfListsInTheShapesHostsSend)
         {"array of BSTR", &*texts, S_OK, {VARIANT_TRUE, VARIANT_FALSE, VARIANT_TRUE}, nullptr},
         {"one text", oneText.get(), S_OK, {VARIANT_TRUE}, nullptr},
         {"array of VARIANT", variants.get(), S_OK, {VARIANT_TRUE, VARIANT_FALSE}, nullptr},
-        {"by reference", byReference.get(), S_OK, {VARIANT_TRUE, VARIANT_FALSE, VARIANT_TRUE},
+        {"by reference",
+         byReference.get(),
+         S_OK,
+         {VARIANT_TRUE, VARIANT_FALSE, VARIANT_TRUE},
          nullptr},
         {"empty", empty.get(), S_OK, {}, nullptr},
-        {"two-dimensional", twoDimensional.get(), kInvalidArgument, {},
+        {"two-dimensional",
+         twoDimensional.get(),
+         kInvalidArgument,
+         {},
          L"must be a one-dimensional array"},
-        {"array of integers", integers.get(), kInvalidArgument, {},
+        {"array of integers",
+         integers.get(),
+         kInvalidArgument,
+         {},
          L"the property names must hold texts"},
         {"an integer", integer.get(), kInvalidArgument, {}, L"the property names must hold texts"},
     };

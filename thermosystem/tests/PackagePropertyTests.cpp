@@ -62,9 +62,9 @@ TEST_F(PropertyTest, MixtureValuesForEachPhaseWithTheirCountsAndBases)
         EXPECT_EQ(VT_EMPTY, call.compIdsType);
         EXPECT_EQ(rows[i].count, call.values.size());
     }
-    EXPECT_EQ(direct("enthalpy", thermo::PhaseLabel::Vapor, thermo::CalculationType::Mixture,
-                     {0.7, 0.3}),
-              material.setCalls()[0].values);
+    EXPECT_EQ(
+        direct("enthalpy", thermo::PhaseLabel::Vapor, thermo::CalculationType::Mixture, {0.7, 0.3}),
+        material.setCalls()[0].values);
 }
 
 // Mixture uses each phase's own composition; Pure reads none and gives one value per component.
@@ -129,15 +129,35 @@ TEST_F(PropertyTest, RefusedRequestsWriteNothingAndSayWhy)
         HRESULT expected;
         const wchar_t* mentions;
     } rows[] = {
-        {"unknown property", {L"enthalpy", L"viscosity"}, {L"Vapor"}, L"Mixture", kNotImplemented,
+        {"unknown property",
+         {L"enthalpy", L"viscosity"},
+         {L"Vapor"},
+         L"Mixture",
+         kNotImplemented,
          L"the property 'viscosity' is not known"},
-        {"unknown phase", {L"enthalpy"}, {L"Vapor", L"Solid"}, L"Mixture", kInvalidArgument,
+        {"unknown phase",
+         {L"enthalpy"},
+         {L"Vapor", L"Solid"},
+         L"Mixture",
+         kInvalidArgument,
          L"the phase 'Solid' is not known"},
-        {"unknown calculation type", {L"enthalpy"}, {L"Vapor"}, L"Partial", kInvalidArgument,
+        {"unknown calculation type",
+         {L"enthalpy"},
+         {L"Vapor"},
+         L"Partial",
+         kInvalidArgument,
          L"the calculation type 'Partial' is neither Pure nor Mixture"},
-        {"liquid volume", {L"enthalpy", L"volume"}, {L"Vapor", L"Liquid"}, L"Mixture",
-         kNotImplemented, L"volume of the Liquid phase"},
-        {"enthalpy of Overall", {L"enthalpy"}, {L"Overall"}, L"Mixture", kInvalidArgument,
+        {"liquid volume",
+         {L"enthalpy", L"volume"},
+         {L"Vapor", L"Liquid"},
+         L"Mixture",
+         kNotImplemented,
+         L"volume of the Liquid phase"},
+        {"enthalpy of Overall",
+         {L"enthalpy"},
+         {L"Overall"},
+         L"Mixture",
+         kInvalidArgument,
          L"enthalpy is calculated for the Vapor or the Liquid phase, not Overall"},
     };
     for (const auto& row : rows) {

@@ -32,16 +32,28 @@ std::vector<T> arrayContents(const VARIANT& v, VARTYPE elementType)
 
 }  // namespace
 
-HMODULE serverModule() { return server().handle(); }
+HMODULE serverModule()
+{
+    return server().handle();
+}
 
 HRESULT callDllGetClassObject(REFCLSID clsid, REFIID iid, void** ppv)
 {
     return server().getClassObject(clsid, iid, ppv);
 }
 
-HRESULT callDllCanUnloadNow() { return server().canUnloadNow(); }
-HRESULT callDllRegisterServer() { return server().registerServer(); }
-HRESULT callDllUnregisterServer() { return server().unregisterServer(); }
+HRESULT callDllCanUnloadNow()
+{
+    return server().canUnloadNow();
+}
+HRESULT callDllRegisterServer()
+{
+    return server().registerServer();
+}
+HRESULT callDllUnregisterServer()
+{
+    return server().unregisterServer();
+}
 
 ComPtr<ICapeThermoPropertyPackage> createPackage()
 {
@@ -56,7 +68,10 @@ std::vector<std::wstring> strings(const VARIANT& array)
     return result;
 }
 
-std::vector<double> doubles(const VARIANT& array) { return arrayContents<double>(array, VT_R8); }
+std::vector<double> doubles(const VARIANT& array)
+{
+    return arrayContents<double>(array, VT_R8);
+}
 
 void putStrings(Variant& out, const std::vector<std::wstring>& values)
 {

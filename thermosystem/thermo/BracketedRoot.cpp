@@ -11,7 +11,10 @@ namespace {
 
 constexpr int kMaxIterations = 200;
 
-bool sameSign(double u, double v) { return (u > 0) == (v > 0); }
+bool sameSign(double u, double v)
+{
+    return (u > 0) == (v > 0);
+}
 
 }  // namespace
 

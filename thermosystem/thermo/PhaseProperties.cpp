@@ -72,35 +72,32 @@ std::vector<double> compute(const IdealMixture& mixture, PropertyId id, Phase ph
                             CalculationType type, double t, double p, const std::vector<double>& x)
 {
     switch (id) {
-        case PropertyId::Enthalpy:
-            return scalar(mixture, type, x,
-                          [&](const auto& c) { return mixture.enthalpy(phase, t, c); });
-        case PropertyId::Entropy:
-            return scalar(mixture, type, x,
-                          [&](const auto& c) { return mixture.entropy(phase, t, p, c); });
-        case PropertyId::HeatCapacity:
-            return scalar(mixture, type, x,
-                          [&](const auto& c) { return mixture.heatCapacity(phase, t, c); });
-        case PropertyId::FugacityCoefficient:
-            return eachComponent(mixture, [&](const PureComponent& c) {
-                return std::exp(logFugacityCoefficient(c, phase, t, p));
-            });
-        case PropertyId::LogFugacityCoefficient:
-            return eachComponent(mixture, [&](const PureComponent& c) {
-                return logFugacityCoefficient(c, phase, t, p);
-            });
-        case PropertyId::KValues:
-            return mixture.kValues(t, p);
-        case PropertyId::VaporPressure:
-            return eachComponent(mixture,
-                                 [&](const PureComponent& c) { return vaporPressure(c, t); });
-        case PropertyId::MolecularWeight:
-            return scalar(mixture, type, x,
-                          [&](const auto& c) { return mixture.molecularWeight(c); });
-        case PropertyId::Volume:
-            return scalar(mixture, type, x, [&](const auto&) { return kGasConstant * t / p; });
-        case PropertyId::Density:
-            return scalar(mixture, type, x, [&](const auto&) { return p / (kGasConstant * t); });
+    case PropertyId::Enthalpy:
+        return scalar(mixture, type, x,
+                      [&](const auto& c) { return mixture.enthalpy(phase, t, c); });
+    case PropertyId::Entropy:
+        return scalar(mixture, type, x,
+                      [&](const auto& c) { return mixture.entropy(phase, t, p, c); });
+    case PropertyId::HeatCapacity:
+        return scalar(mixture, type, x,
+                      [&](const auto& c) { return mixture.heatCapacity(phase, t, c); });
+    case PropertyId::FugacityCoefficient:
+        return eachComponent(mixture, [&](const PureComponent& c) {
+            return std::exp(logFugacityCoefficient(c, phase, t, p));
+        });
+    case PropertyId::LogFugacityCoefficient:
+        return eachComponent(mixture, [&](const PureComponent& c) {
+            return logFugacityCoefficient(c, phase, t, p);
+        });
+    case PropertyId::KValues: return mixture.kValues(t, p);
+    case PropertyId::VaporPressure:
+        return eachComponent(mixture, [&](const PureComponent& c) { return vaporPressure(c, t); });
+    case PropertyId::MolecularWeight:
+        return scalar(mixture, type, x, [&](const auto& c) { return mixture.molecularWeight(c); });
+    case PropertyId::Volume:
+        return scalar(mixture, type, x, [&](const auto&) { return kGasConstant * t / p; });
+    case PropertyId::Density:
+        return scalar(mixture, type, x, [&](const auto&) { return p / (kGasConstant * t); });
     }
     return {};
 }

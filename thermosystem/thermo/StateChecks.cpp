@@ -16,9 +16,9 @@ void requirePositive(const char* quantity, double value, const char* unit)
 void requireFraction(const char* quantity, double value)
 {
     if (!(value >= 0 && value <= 1))
-        throw ThermoError(
-            Failure::InvalidInput,
-            std::string(quantity) + " must lie between 0 and 1, not " + formatNumber(value));
+        throw ThermoError(Failure::InvalidInput, std::string(quantity) +
+                                                     " must lie between 0 and 1, not " +
+                                                     formatNumber(value));
 }
 
 std::vector<double> normalizedComposition(const std::vector<double>& fractions, std::size_t count,

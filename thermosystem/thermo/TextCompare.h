@@ -6,7 +6,10 @@
 
 namespace thermo {
 
-inline char asciiLower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+inline char asciiLower(char c) noexcept
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 inline bool equalsIgnoringCase(std::string_view a, std::string_view b) noexcept
 {

@@ -7,6 +7,7 @@
 #include "ComPtr.h"
 #include "ComTestEnv.h"
 #include "EarlyBoundOnly.h"
+#include "ProcessFactory.h"
 
 namespace fakes {
 
@@ -66,7 +67,7 @@ private:
     ULONG m_cRef = 1;
 };
 
-class FakePackage final : public FakeObject<ICapeThermoPropertyPackage> {
+class FakePackage : public FakeObject<ICapeThermoPropertyPackage> {
 public:
     explicit FakePackage(bool isPackage) : m_isPackage(isPackage)
     {
@@ -110,12 +111,14 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetPropList(VARIANT*) override { return log("GetPropList"); }
 
-private:
+protected:
     ~FakePackage() override
     {
         --record().livePackages;
         record().calls.push_back("package released");
     }
+
+private:
     HRESULT log(const char* method)
     {
         record().calls.push_back(std::string("package ") + method);
@@ -124,7 +127,7 @@ private:
     bool m_isPackage;
 };
 
-class FakeSystem final : public FakeObject<ICapeThermoSystem> {
+class FakeSystem : public FakeObject<ICapeThermoSystem> {
 public:
     explicit FakeSystem(bool isSystem) : m_isSystem(isSystem)
     {
@@ -149,56 +152,21 @@ public:
         return S_OK;
     }
 
-private:
+protected:
     ~FakeSystem() override
     {
         --record().liveSystems;
         record().calls.push_back("system released");
     }
+
+private:
     bool m_isSystem;
 };
 
-enum class Kind { System, Package, NonPackage, NonSystem };
-
-// One factory per fake class; it makes a new object for every request.
-class FakeFactory final : public IClassFactory {
-public:
-    explicit FakeFactory(Kind kind) : m_kind(kind) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppv) override
-    {
-        *ppv = nullptr;
-        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IClassFactory))
-            return E_NOINTERFACE;
-        *ppv = this;
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** ppv) override
-    {
-        *ppv = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
-        IUnknown* created = nullptr;
-        switch (m_kind) {
-        case Kind::System: created = static_cast<ICapeThermoSystem*>(new FakeSystem(true)); break;
-        case Kind::Package:
-            created = static_cast<ICapeThermoPropertyPackage*>(new FakePackage(true));
-            break;
-        case Kind::NonPackage:
-            created = static_cast<ICapeThermoPropertyPackage*>(new FakePackage(false));
-            break;
-        case Kind::NonSystem:
-            created = static_cast<ICapeThermoSystem*>(new FakeSystem(false));
-            break;
-        }
-        const HRESULT hr = created->QueryInterface(iid, ppv);
-        created->Release();
-        return hr;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-
-private:
-    Kind m_kind;
+// Each registered class, default-constructible for its factory.
+template <class Fake, bool Genuine>
+struct FakeOfKind final : Fake {
+    FakeOfKind() : Fake(Genuine) {}
 };
 
 }  // namespace
@@ -209,16 +177,18 @@ void registerFakes()
     if (registered) return;
     registered = true;
     // The factories live as long as the process, as their registrations do.
-    static FakeFactory factories[] = {FakeFactory(Kind::System), FakeFactory(Kind::Package),
-                                      FakeFactory(Kind::NonPackage), FakeFactory(Kind::NonSystem)};
+    static ProcessFactory<FakeOfKind<FakeSystem, true>, ICapeThermoSystem> system;
+    static ProcessFactory<FakeOfKind<FakePackage, true>, ICapeThermoPropertyPackage> package;
+    static ProcessFactory<FakeOfKind<FakePackage, false>, ICapeThermoPropertyPackage> nonPackage;
+    static ProcessFactory<FakeOfKind<FakeSystem, false>, ICapeThermoSystem> nonSystem;
     const struct {
         const CLSID* clsid;
         const wchar_t* progId;
-        FakeFactory* factory;
-    } classes[] = {{&CLSID_FakeThermoSystem, kThermoSystemProgId, &factories[0]},
-                   {&CLSID_FakePropertyPackage, kPackageProgId, &factories[1]},
-                   {&CLSID_FakeNonPackage, kNonPackageProgId, &factories[2]},
-                   {&CLSID_FakeNonSystem, kNonSystemProgId, &factories[3]}};
+        IClassFactory* factory;
+    } classes[] = {{&CLSID_FakeThermoSystem, kThermoSystemProgId, &system},
+                   {&CLSID_FakePropertyPackage, kPackageProgId, &package},
+                   {&CLSID_FakeNonPackage, kNonPackageProgId, &nonPackage},
+                   {&CLSID_FakeNonSystem, kNonSystemProgId, &nonSystem}};
     for (const auto& c : classes)
         testenv::registerClassInProcess(*c.clsid, narrow(c.progId).c_str(), c.factory);
 }

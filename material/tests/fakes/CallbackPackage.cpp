@@ -21,7 +21,7 @@ using brokertest::bstr;
 using brokertest::narrow;
 using brokertest::Strings;
 
-constexpr double kAtmosphere = 101325.0;      // Pa
+constexpr double kAtmosphere = 101325.0;          // Pa
 constexpr double kReferenceTemperature = 298.15;  // K, where the enthalpies are zero
 
 bool sameText(const std::string& a, const std::string& b)
@@ -85,9 +85,9 @@ public:
                             const char* basis)
     {
         Variant empty, result;
-        const HRESULT hr = m_material.GetProp(text(property).get(), text(phase).get(),
-                                              *empty.get(), text(calcType).get(),
-                                              text(basis).get(), result.get());
+        const HRESULT hr =
+            m_material.GetProp(text(property).get(), text(phase).get(), *empty.get(),
+                               text(calcType).get(), text(basis).get(), result.get());
         check(std::string("GetProp ") + property, hr);
         if (FAILED(hr)) return {};
         if (result.type() != (VT_ARRAY | VT_R8)) {
@@ -135,7 +135,8 @@ double vapourFraction(const std::vector<double>& z, const std::vector<double>& k
 {
     auto balance = [&](double beta) {
         double sum = 0.0;
-        for (size_t i = 0; i < z.size(); ++i) sum += z[i] * (k[i] - 1.0) / (1.0 + beta * (k[i] - 1.0));
+        for (size_t i = 0; i < z.size(); ++i)
+            sum += z[i] * (k[i] - 1.0) / (1.0 + beta * (k[i] - 1.0));
         return sum;
     };
     if (balance(0.0) <= 0.0) return 0.0;
@@ -148,7 +149,8 @@ double vapourFraction(const std::vector<double>& z, const std::vector<double>& k
     return 0.5 * (low + high);
 }
 
-class Package final : public EarlyBoundOnly<ICapeThermoPropertyPackage>, public ISupportErrorInfo,
+class Package final : public EarlyBoundOnly<ICapeThermoPropertyPackage>,
+                      public ISupportErrorInfo,
                       public IErrorInfo {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppv) override
@@ -174,7 +176,6 @@ public:
         if (count == 0) delete this;
         return count;
     }
-
 
     HRESULT STDMETHODCALLTYPE GetPhaseList(VARIANT* phases) override
     {
@@ -274,13 +275,15 @@ public:
         const bool pure = sameText(type, "Pure");
         MaterialAccess access(*material.get());
         const Strings ids = access.componentIds();
-        const std::vector<double> temperature = access.get("temperature", "Overall", nullptr, nullptr);
+        const std::vector<double> temperature =
+            access.get("temperature", "Overall", nullptr, nullptr);
         if (!access.ok() || temperature.size() != 1) return fail(kCapeComputation);
         std::vector<double> pureEnthalpies;
         for (const std::string& id : ids) {
             const Component* component = componentWithId(id);
             if (!component) return fail(kCapeInvalidArgument);
-            pureEnthalpies.push_back(component->heatCapacity * (temperature[0] - kReferenceTemperature));
+            pureEnthalpies.push_back(component->heatCapacity *
+                                     (temperature[0] - kReferenceTemperature));
         }
         for (const std::string& phase : phaseList) {
             if (pure) {
@@ -338,7 +341,8 @@ public:
     }
 
     // Whether each property is one the package calculates.
-    HRESULT STDMETHODCALLTYPE PropCheck(IDispatch* material, VARIANT props, VARIANT* result) override
+    HRESULT STDMETHODCALLTYPE PropCheck(IDispatch* material, VARIANT props,
+                                        VARIANT* result) override
     {
         recordCall("PropCheck", material, props, nullptr, nullptr);
         Strings names;

@@ -18,8 +18,8 @@ namespace {
 
 const CLSID CLSID_ThirdPartyPackage = {0x7d2e4b10, 0x93a1, 0x4c5e, {0xb1, 0, 0, 0, 0, 0, 0, 2}};
 
-constexpr double kGasConstant = 8.314472;     // J/(mol K)
-constexpr double kAtmosphere = 101325.0;      // Pa
+constexpr double kGasConstant = 8.314472;         // J/(mol K)
+constexpr double kAtmosphere = 101325.0;          // Pa
 constexpr double kReferenceTemperature = 298.15;  // K
 
 struct Component {
@@ -154,8 +154,9 @@ public:
         Variant empty, result;
         const Bstr p = wide(property), ph = wide(phase);
         const Bstr type = calcType ? wide(calcType) : Bstr(), b = basis ? wide(basis) : Bstr();
-        check(m_material->GetProp(p.get(), ph.get(), *empty.get(), type.get(), b.get(), result.get()),
-              std::string("GetProp ") + property);
+        check(
+            m_material->GetProp(p.get(), ph.get(), *empty.get(), type.get(), b.get(), result.get()),
+            std::string("GetProp ") + property);
         if (result.type() != (VT_ARRAY | VT_R8)) throw Failure(kCapeComputation, "not doubles");
         LONG upper = -1;
         SafeArrayGetUBound(result->parray, 1, &upper);
@@ -179,8 +180,9 @@ public:
         putDoubles(values, list.get());
         const Bstr p = wide(property), ph = wide(phase);
         const Bstr type = calcType ? wide(calcType) : Bstr();
-        check(m_material->SetProp(p.get(), ph.get(), *empty.get(), type.get(), nullptr, *list.get()),
-              std::string("SetProp ") + property);
+        check(
+            m_material->SetProp(p.get(), ph.get(), *empty.get(), type.get(), nullptr, *list.get()),
+            std::string("SetProp ") + property);
     }
 
     std::vector<const Component*> components;
@@ -226,7 +228,8 @@ Flash flashTP(const std::vector<const Component*>& cs, const std::vector<double>
     for (const Component* c : cs) f.k.push_back(kValue(*c, t, p));
     auto balance = [&](double beta) {
         double sum = 0;
-        for (size_t i = 0; i < z.size(); ++i) sum += z[i] * (f.k[i] - 1) / (1 + beta * (f.k[i] - 1));
+        for (size_t i = 0; i < z.size(); ++i)
+            sum += z[i] * (f.k[i] - 1) / (1 + beta * (f.k[i] - 1));
         return sum;
     };
     if (balance(0.0) <= 0.0) {
@@ -403,8 +406,7 @@ public:
         });
     }
 
-    HRESULT STDMETHODCALLTYPE CalcEquilibrium(IDispatch* material, BSTR flashType,
-                                              VARIANT) override
+    HRESULT STDMETHODCALLTYPE CalcEquilibrium(IDispatch* material, BSTR flashType, VARIANT) override
     {
         return run("CalcEquilibrium", [&] {
             Stream stream(material);
@@ -481,13 +483,22 @@ public:
         *code = m_lastCode;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_description(BSTR* text) override { return give(m_lastText, text); }
-    HRESULT STDMETHODCALLTYPE get_scope(BSTR* text) override { return give("ThirdParty.Ideal", text); }
+    HRESULT STDMETHODCALLTYPE get_description(BSTR* text) override
+    {
+        return give(m_lastText, text);
+    }
+    HRESULT STDMETHODCALLTYPE get_scope(BSTR* text) override
+    {
+        return give("ThirdParty.Ideal", text);
+    }
     HRESULT STDMETHODCALLTYPE get_interfaceName(BSTR* text) override
     {
         return give("ICapeThermoPropertyPackage", text);
     }
-    HRESULT STDMETHODCALLTYPE get_operation(BSTR* text) override { return give(m_lastOperation, text); }
+    HRESULT STDMETHODCALLTYPE get_operation(BSTR* text) override
+    {
+        return give(m_lastOperation, text);
+    }
     HRESULT STDMETHODCALLTYPE get_moreInfo(BSTR* text) override { return give("", text); }
     HRESULT STDMETHODCALLTYPE get_name(BSTR* text) override { return give("ECapeUnknown", text); }
 
@@ -532,6 +543,9 @@ void registerPackage()
     testenv::registerClassInProcess(CLSID_ThirdPartyPackage, kProgId, &factory);
 }
 
-void failNextFlashes(bool fail) { failFlashes = fail; }
+void failNextFlashes(bool fail)
+{
+    failFlashes = fail;
+}
 
 }  // namespace thirdparty

@@ -31,8 +31,8 @@ TEST(BracketedRoot, FindsTheRootOfBracketedFunctions)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
-        const double x = findBracketedRoot(row.f, row.a, row.b, row.f(row.a), row.f(row.b),
-                                           1e-12, "x");
+        const double x =
+            findBracketedRoot(row.f, row.a, row.b, row.f(row.a), row.f(row.b), 1e-12, "x");
         EXPECT_NEAR(row.root, x, 1e-10);
     }
 }

@@ -14,9 +14,9 @@ namespace {
 TEST(ComponentData, HoldsTheSixteenComponentsOfTheData)
 {
     const char* const ids[] = {
-        "methane", "ethane", "propane", "n-butane", "n-pentane", "n-hexane", "n-heptane",
-        "n-octane", "benzene", "toluene", "water", "nitrogen", "carbon dioxide", "methanol",
-        "ethanol", "acetone",
+        "methane",        "ethane",   "propane", "n-butane", "n-pentane", "n-hexane",
+        "n-heptane",      "n-octane", "benzene", "toluene",  "water",     "nitrogen",
+        "carbon dioxide", "methanol", "ethanol", "acetone",
     };
     ASSERT_EQ(std::size(ids), allComponents().count);
     std::size_t i = 0;
@@ -35,14 +35,14 @@ TEST(ComponentData, FieldsCarryTheirColumns)
         double psatC2, psatC5, psatTmin;
         double hvapTc, hvapC1, hvapC4;
     } rows[] = {
-        {"benzene", "71-43-2", "C6H6", 78.114, 353.24, 562.05, 4895000, 0.21, 3.551, 8.234e-11,
-         50, -6486.2, 2, 278.68, 562.05, 45346, 0},
-        {"water", "7732-18-5", "H2O", 18.015, 373.15, 647.14, 22064000, 0.344, 4.395, 6.32e-12,
-         50, -7258.2, 2, 273.16, 647.096, 52053, 0.25795},
-        {"nitrogen", "7727-37-9", "N2", 28.014, 77.35, 126.2, 3398000, 0.037, 3.539, -9.9e-13,
-         50, -1084.1, 1, 63.15, 126.2, 7490.5, 0.27343},
-        {"acetone", "67-64-1", "C3H6O", 58.08, 329.22, 508.1, 4700000, 0.307, 5.126, 2.728e-11,
-         200, -5599.6, 2, 178.45, 508.2, 42150, 0},
+        {"benzene", "71-43-2", "C6H6", 78.114, 353.24, 562.05, 4895000, 0.21, 3.551, 8.234e-11, 50,
+         -6486.2, 2, 278.68, 562.05, 45346, 0},
+        {"water", "7732-18-5", "H2O", 18.015, 373.15, 647.14, 22064000, 0.344, 4.395, 6.32e-12, 50,
+         -7258.2, 2, 273.16, 647.096, 52053, 0.25795},
+        {"nitrogen", "7727-37-9", "N2", 28.014, 77.35, 126.2, 3398000, 0.037, 3.539, -9.9e-13, 50,
+         -1084.1, 1, 63.15, 126.2, 7490.5, 0.27343},
+        {"acetone", "67-64-1", "C3H6O", 58.08, 329.22, 508.1, 4700000, 0.307, 5.126, 2.728e-11, 200,
+         -5599.6, 2, 178.45, 508.2, 42150, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);

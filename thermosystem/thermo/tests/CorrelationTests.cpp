@@ -132,10 +132,11 @@ TEST(IdealGas, EnthalpyAndEntropyIntegrateTheHeatCapacity)
             EXPECT_GT(cp, 0);
             EXPECT_NEAR(cp, (idealGasEnthalpy(c, t + h) - idealGasEnthalpy(c, t - h)) / (2 * h),
                         1e-5 * cp);
-            EXPECT_NEAR(cp / t,
-                        (idealGasEntropy(c, t + h, kAtmosphere) -
-                         idealGasEntropy(c, t - h, kAtmosphere)) / (2 * h),
-                        1e-5 * cp / t);
+            EXPECT_NEAR(
+                cp / t,
+                (idealGasEntropy(c, t + h, kAtmosphere) - idealGasEntropy(c, t - h, kAtmosphere)) /
+                    (2 * h),
+                1e-5 * cp / t);
         }
     }
 }

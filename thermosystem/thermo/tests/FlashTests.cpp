@@ -37,18 +37,25 @@ struct TwoPhaseCase {
 const TwoPhaseCase kTwoPhaseCases[] = {
     {{"benzene/toluene", {"benzene", "toluene"}, {0.5, 0.5}}, 368, kAtmosphere},
     {{"C3-C6 alkanes", {"propane", "n-butane", "n-pentane", "n-hexane"}, {0.1, 0.3, 0.3, 0.3}},
-     350, 5e5},
+     350,
+     5e5},
     {{"alcohols, acetone, water",
       {"methanol", "ethanol", "acetone", "water"},
       {0.2, 0.2, 0.1, 0.5}},
-     355, kAtmosphere},
+     355,
+     kAtmosphere},
     {{"nitrogen and methane over octane", {"nitrogen", "methane", "n-octane"}, {0.2, 0.3, 0.5}},
-     300, 2e6},
-    {{"with an absent component", {"benzene", "water", "toluene"}, {0.6, 0.0, 0.4}}, 366,
+     300,
+     2e6},
+    {{"with an absent component", {"benzene", "water", "toluene"}, {0.6, 0.0, 0.4}},
+     366,
      kAtmosphere},
 };
 
-double sum(const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); }
+double sum(const std::vector<double>& v)
+{
+    return std::accumulate(v.begin(), v.end(), 0.0);
+}
 
 double kValue(const std::string& id, double t, double p)
 {
@@ -179,10 +186,8 @@ TEST(FlashPH, RecoversTheTemperatureOfTheTPFlashWhoseEnthalpyItIsGiven)
             const char* region;
             double t;
         } rows[] = {
-            {"liquid", bubble - 20},
-            {"at the bubble point", bubble},
-            {"two-phase", c.t},
-            {"at the dew point", dew},
+            {"liquid", bubble - 20}, {"at the bubble point", bubble},
+            {"two-phase", c.t},      {"at the dew point", dew},
             {"vapour", dew + 30},
         };
         for (const auto& row : rows) {
@@ -250,11 +255,20 @@ TEST(Flash, RefusedRequestsNameTheCause)
          "pressure must be positive, not 0 Pa"},
         {"infinite pressure", [&] { flashPH(binary, z, INFINITY, 0); }, Failure::InvalidInput,
          "pressure must be positive"},
-        {"fractions sum to 0.9", [&] { flashTP(binary, {0.5, 0.4}, 360, kAtmosphere); },
+        {"fractions sum to 0.9",
+         [&] {
+             flashTP(binary, {0.5, 0.4}, 360, kAtmosphere);
+         },
          Failure::InvalidInput, "overall composition: mole fractions sum to 0.9, not 1"},
-        {"fractions off by 2e-6", [&] { flashTP(binary, {0.5, 0.500002}, 360, kAtmosphere); },
+        {"fractions off by 2e-6",
+         [&] {
+             flashTP(binary, {0.5, 0.500002}, 360, kAtmosphere);
+         },
          Failure::InvalidInput, "sum to 1.000002, not 1"},
-        {"negative fraction", [&] { flashTP(binary, {1.1, -0.1}, 360, kAtmosphere); },
+        {"negative fraction",
+         [&] {
+             flashTP(binary, {1.1, -0.1}, 360, kAtmosphere);
+         },
          Failure::InvalidInput, "mole fraction -0.1 is not allowed"},
         {"one fraction for two components", [&] { flashTP(binary, {1}, 360, kAtmosphere); },
          Failure::InvalidInput, "1 mole fractions for 2 components"},

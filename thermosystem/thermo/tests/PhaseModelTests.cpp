@@ -44,9 +44,9 @@ TEST(PhaseModel, HeatCapacityIsTheSlopeOfEnthalpyInBothPhases)
                 SCOPED_TRACE(std::string(c.id) + (phase == Phase::Vapor ? " vapour" : " liquid") +
                              " at Tr " + std::to_string(tr));
                 const double cp = pureHeatCapacity(c, phase, t);
-                EXPECT_NEAR(
-                    (pureEnthalpy(c, phase, t + h) - pureEnthalpy(c, phase, t - h)) / (2 * h), cp,
-                    1e-5 * cp);
+                EXPECT_NEAR((pureEnthalpy(c, phase, t + h) - pureEnthalpy(c, phase, t - h)) /
+                                (2 * h),
+                            cp, 1e-5 * cp);
             }
         }
     }
@@ -84,8 +84,11 @@ TEST(PhaseModel, KValuesAreVaporPressureOverPressureAndStayFinite)
 
 TEST(PhaseModel, UnknownComponentIsNamed)
 {
-    expectFailure([] { mixtureOf({"benzene", "unobtainium"}); }, Failure::InvalidInput,
-                  "unknown component 'unobtainium'");
+    expectFailure(
+        [] {
+            mixtureOf({"benzene", "unobtainium"});
+        },
+        Failure::InvalidInput, "unknown component 'unobtainium'");
 }
 
 }  // namespace
