@@ -1,16 +1,12 @@
 #include "MaterialAccess.h"
 
+#include <cstring>
+
 #include "AutomationValues.h"
 #include "CapeErrors.h"
 #include "Variant.h"
 
 namespace {
-
-// A BSTR argument: NULL for nullptr, else a copy of the text.
-Bstr argument(const char* text)
-{
-    return text ? bstrOf(text) : Bstr();
-}
 
 // Error information left on the thread by an earlier call must not pass for the material's.
 void clearErrorInfo()
@@ -57,46 +53,61 @@ std::vector<double> MaterialAccess::read(const char* property, const char* phase
                                          const char* calcType, const char* basis,
                                          std::size_t count) const
 {
-    const Bstr propertyText = argument(property), phaseText = argument(phase),
-               calcTypeText = argument(calcType), basisText = argument(basis);
-    Variant allComponents, result;
-    clearErrorInfo();
-    const HRESULT hr =
-        m_material->GetProp(propertyText.get(), phaseText.get(), *allComponents.get(),
-                            calcTypeText.get(), basisText.get(), result.put());
-    const std::string what = "the material's " + describe(property, phase);
-    if (FAILED(hr))
-        throw CapeError(hr,
-                        "the material object did not give " + describe(property, phase) + ": " +
-                            describeFailure(m_material.get(), IID_ICapeThermoMaterialObject, hr));
-    std::vector<double> values = numberListOf(*result.get(), what);
-    if (values.size() != count)
-        throw CapeError(ECapeInvalidArgumentHR, what + " has " + std::to_string(values.size()) +
-                                                    " values where " + std::to_string(count) +
-                                                    " are needed");
+    std::vector<double> values(count);
+    readInto(property, phase, calcType, basis, values.data(), count);
     return values;
 }
 
 double MaterialAccess::readOne(const char* property, const char* phase, const char* calcType,
                                const char* basis) const
 {
-    return read(property, phase, calcType, basis, 1)[0];
+    double value = 0;
+    readInto(property, phase, calcType, basis, &value, 1);
+    return value;
+}
+
+void MaterialAccess::readInto(const char* property, const char* phase, const char* calcType,
+                              const char* basis, double* values, std::size_t count) const
+{
+    Variant allComponents, result;
+    clearErrorInfo();
+    const HRESULT hr =
+        m_material->GetProp(nameText(property), nameText(phase), *allComponents.get(),
+                            nameText(calcType), nameText(basis), result.put());
+    if (FAILED(hr))
+        throw CapeError(hr,
+                        "the material object did not give " + describe(property, phase) + ": " +
+                            describeFailure(m_material.get(), IID_ICapeThermoMaterialObject, hr));
+    const ValueName what{"the material's ", property, " (", phase, ")"};
+    const std::size_t found = readNumbers(*result.get(), what, values, count);
+    if (found != count)
+        throw CapeError(ECapeInvalidArgumentHR, what.text() + " has " + std::to_string(found) +
+                                                    " values where " + std::to_string(count) +
+                                                    " are needed");
 }
 
 void MaterialAccess::write(const std::vector<MaterialWrite>& writes) const
 {
     for (const MaterialWrite& w : writes) {
-        const Bstr property = bstrOf(w.property), phase = bstrOf(w.phase),
-                   calcType = argument(w.calcType), basis = argument(w.basis);
         Variant values, allComponents;
         putDoubles(values.get(), w.values);
         clearErrorInfo();
-        const HRESULT hr = m_material->SetProp(property.get(), phase.get(), *allComponents.get(),
-                                               calcType.get(), basis.get(), *values.get());
+        const HRESULT hr =
+            m_material->SetProp(nameText(w.property), nameText(w.phase), *allComponents.get(),
+                                nameText(w.calcType), nameText(w.basis), *values.get());
         if (FAILED(hr))
             throw CapeError(
-                hr, "the material object did not take " +
-                        describe(w.property.c_str(), w.phase.c_str()) + ": " +
+                hr, "the material object did not take " + describe(w.property, w.phase) + ": " +
                         describeFailure(m_material.get(), IID_ICapeThermoMaterialObject, hr));
     }
+}
+
+BSTR MaterialAccess::nameText(const char* name) const
+{
+    if (!name) return nullptr;
+    for (const auto& [known, text] : m_names)
+        if (std::strcmp(known, name) == 0) return text.get();
+    if (m_names.empty()) m_names.reserve(8);
+    m_names.emplace_back(name, bstrOf(name));
+    return m_names.back().second.get();
 }

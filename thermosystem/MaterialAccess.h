@@ -7,16 +7,19 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Bstr.h"
 #include "CapeOpen_h.h"
 #include "ComPtr.h"
 #include "PhaseModel.h"
 
-// One SetProp call, prepared before anything is written.
+// One SetProp call, prepared before anything is written. The texts are names from the package's
+// own tables, which live as long as the DLL.
 struct MaterialWrite {
-    std::string property;
-    std::string phase;
+    const char* property;
+    const char* phase;
     const char* calcType;  // nullptr: NULL BSTR
     const char* basis;     // nullptr: NULL BSTR
     std::vector<double> values;
@@ -43,5 +46,13 @@ public:
     void write(const std::vector<MaterialWrite>& writes) const;
 
 private:
+    // The BSTR of a name sent to the material (NULL for nullptr), made once for this access: a
+    // call sends the same few names ("fraction", "Overall", "mole") again and again.
+    BSTR nameText(const char* name) const;
+    // GetProp as for read(), its `count` numbers stored in `values`.
+    void readInto(const char* property, const char* phase, const char* calcType, const char* basis,
+                  double* values, std::size_t count) const;
+
     ComPtr<ICapeThermoMaterialObject> m_material;
+    mutable std::vector<std::pair<const char*, Bstr>> m_names;
 };

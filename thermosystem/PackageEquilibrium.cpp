@@ -2,6 +2,7 @@
 // computes any properties asked for in the phases found, and only then writes it all back.
 #include "IdealPropertyPackage.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,9 @@ HRESULT STDMETHODCALLTYPE CIdealPropertyPackage::CalcEquilibrium(IDispatch* mate
              1 - result.vaporFraction},
         };
         std::vector<MaterialWrite> writes;
+        // At most each phase's composition and amount, the variable solved for, and each
+        // property asked for in each phase.
+        writes.reserve(2 * std::size(phases) + 1 + properties.size() * std::size(phases));
         for (const PhaseFound& phase : phases) {
             const char* label = thermo::phaseLabelName(phase.label);
             if (phase.present)

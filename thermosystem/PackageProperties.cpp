@@ -46,6 +46,7 @@ HRESULT STDMETHODCALLTYPE CIdealPropertyPackage::CalcProp(IDispatch* materialObj
         for (const thermo::PropertyDefinition* property : properties)
             needsComposition = needsComposition || thermo::needsComposition(*property, type);
         std::vector<MaterialWrite> writes;
+        writes.reserve(labels.size() * properties.size());
         for (const auto& label : labels) {
             // Overall has no composition of its own; asking for it is refused below.
             const std::vector<double> composition =

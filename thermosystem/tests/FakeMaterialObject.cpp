@@ -130,6 +130,7 @@ HRESULT STDMETHODCALLTYPE FakeMaterialObject::get_ComponentIds(VARIANT* compIds)
 {
     Variant ids;
     servertest::putStrings(ids, m_componentIds);
+    if (m_idShape) m_idShape(ids, m_kept.emplace_back());
     ids.detachTo(compIds);
     return S_OK;
 }
@@ -153,11 +154,15 @@ HRESULT STDMETHODCALLTYPE FakeMaterialObject::GetProp(BSTR property, BSTR phase,
     const auto found = m_values.find(key(name, phaseName));
     if (found == m_values.end()) return E_FAIL;
     const std::vector<double>& values = found->second;
-    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(values.size()));
-    SafeArrayData<double> data(array);
-    for (std::size_t i = 0; i < values.size(); ++i) data.data()[i] = values[i];
-    results->vt = VT_ARRAY | VT_R8;
-    results->parray = array;
+    Variant answer;
+    answer->vt = VT_ARRAY | VT_R8;
+    answer->parray = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(values.size()));
+    {
+        SafeArrayData<double> data(answer->parray);
+        for (std::size_t i = 0; i < values.size(); ++i) data.data()[i] = values[i];
+    }
+    if (m_numberShape) m_numberShape(answer, m_kept.emplace_back());
+    answer.detachTo(results);
     return S_OK;
 }
 

@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "CapeOpen_h.h"
+#include "Variant.h"
 
 class FakeMaterialObject final : public ICapeThermoMaterialObject, public ISupportErrorInfo {
 public:
@@ -37,6 +40,12 @@ public:
     void failGetProp(const std::wstring& property, HRESULT hr, const std::wstring& description);
     // The n-th SetProp call (0-based) fails with hr.
     void failSetPropCall(std::size_t n, HRESULT hr);
+    // Answers in another shape: `shape` gets each answer as the fake makes it (VT_ARRAY|VT_BSTR of
+    // the ids, VT_ARRAY|VT_R8 of a property's values, lower bound 0) and may replace it; `kept`
+    // lives as long as the fake, for what an answer by reference points to.
+    using Shape = std::function<void(Variant& answer, Variant& kept)>;
+    void shapeComponentIds(Shape shape) { m_idShape = std::move(shape); }
+    void shapeNumbers(Shape shape) { m_numberShape = std::move(shape); }
 
     const std::vector<Call>& getCalls() const { return m_getCalls; }
     const std::vector<Call>& setCalls() const { return m_setCalls; }
@@ -91,5 +100,7 @@ private:
     std::map<std::wstring, std::pair<HRESULT, std::wstring>> m_getFailures;
     std::map<std::size_t, HRESULT> m_setFailures;
     std::vector<Call> m_getCalls, m_setCalls;
+    Shape m_idShape, m_numberShape;
+    std::deque<Variant> m_kept;
     LONG m_cRef = 1;
 };
