@@ -25,12 +25,15 @@ void removeAll()
                                                "SOFTWARE\\Kelvarin\\Corvane",
                                                kMirelle,
                                                "SOFTWARE\\Kelvarin\\Mirelle\\11.1",
-                                               "SOFTWARE\\Kelvarin\\Mirelle",
-                                               "SOFTWARE\\Kelvarin"};
+                                               "SOFTWARE\\Kelvarin\\Mirelle"};
     for (const char* key : deepestFirst) {
         const LONG rc = RegDeleteKeyA(HKEY_LOCAL_MACHINE, key);
         EXPECT_TRUE(rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND) << key << ": " << rc;
     }
+    // The maker's key is shared: our own installation directory lives below it too (the broker's
+    // tests, the benchmark and installations in the same prefix write it), so it goes only when
+    // nothing else is left in it.
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Kelvarin");
 }
 
 }  // namespace productkeys
