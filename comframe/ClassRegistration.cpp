@@ -3,12 +3,23 @@
 #include <olectl.h>
 
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "ComBoundary.h"
 #include "ModuleLock.h"
 #include "RegKey.h"
 
 namespace {
+
+// One registry write below HKEY_CLASSES_ROOT: a key and, when hasValue, one REG_SZ value of it
+// (valueName NULL: the default value).
+struct RegistryRow {
+    std::wstring key;
+    const wchar_t* valueName;
+    std::wstring value;
+    bool hasValue;
+};
 
 // Our ProgIDs and descriptions are ASCII literals.
 std::wstring wide(const char* ascii)
@@ -48,8 +59,7 @@ std::wstring modulePath()
     }
 }
 
-}  // namespace
-
+// The rows of one class, parents before their subkeys.
 std::vector<RegistryRow> registryRows(const ServerClass& c, const std::wstring& modulePath)
 {
     const std::wstring clsid = clsidText(*c.clsid), progId = wide(c.progId),
@@ -72,6 +82,8 @@ std::vector<RegistryRow> registryRows(const ServerClass& c, const std::wstring& 
         rows.push_back({classKey + L"\\VersionIndependentProgID", nullptr, independent, true});
     return rows;
 }
+
+}  // namespace
 
 HRESULT registerServerClasses(ServerClassRange classes) noexcept
 {

@@ -6,10 +6,10 @@
 #include "BstrConversion.h"
 #include "CapeErrorCodes.h"
 #include "ProductFacts.h"
+#include "TypeInformation.h"
 
 namespace {
 
-constexpr WORD kTypeLibraryLcid = 9;
 // Where a failure of ours happened, as ECapeUser's scope names it.
 constexpr char kFailureScope[] = PRODUCT_BROKER_INDEPENDENT_PROGID ".MaterialObject";
 
@@ -41,7 +41,7 @@ InterfaceList<CMaterialObject> CMaterialObject::interfaces() noexcept
 HRESULT CMaterialObject::loadTypeInfo() noexcept
 {
     ComPtr<ITypeLib> library;
-    HRESULT hr = LoadRegTypeLib(LIBID_CapeOpen, 0, 93, kTypeLibraryLcid, library.put());
+    HRESULT hr = loadRegisteredTypeLib(LIBID_CapeOpen, 0, 93, library);
     // A bare file name: the platform's search rules decide where the library is found.
     if (FAILED(hr)) hr = LoadTypeLib(product::kCapeOpenTypeLibraryW, library.put());
     if (SUCCEEDED(hr))
