@@ -55,7 +55,7 @@ int main()
             return 1;
         }
     }
-    if (const HRESULT hr = testenv::registerBothTypeLibraries(); FAILED(hr)) {
+    if (const HRESULT hr = testenv::registerAllTypeLibraries(); FAILED(hr)) {
         std::fprintf(stderr, "Registering the type libraries failed with 0x%08lX\n",
                      static_cast<unsigned long>(hr));
         return 1;

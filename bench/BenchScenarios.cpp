@@ -62,7 +62,7 @@ BenchSession::BenchSession()
         HRESULT hr;
     } steps[] = {{"registering the broker", registerDll(testenv::brokerDllPath())},
                  {"registering the reference thermo system", registerDll(THERMOSYSTEM_DLL_PATH_W)},
-                 {"registering the type libraries", testenv::registerBothTypeLibraries()}};
+                 {"registering the type libraries", testenv::registerAllTypeLibraries()}};
     for (const auto& step : steps) {
         if (FAILED(step.hr)) {
             fail(step.what, step.hr);

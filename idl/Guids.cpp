@@ -2,5 +2,6 @@
 #include <initguid.h>
 
 #include "CapeOpen_h.h"
+#include "CapeOpen11_h.h"
 #include "ProductClasses.h"
 #include "ThermoBroker_h.h"

@@ -25,6 +25,7 @@ inline constexpr PayloadFile kPayload[] = {
     {L"ReferenceThermoSystem.dll", PayloadKind::ComServer},
     {product::kBrokerTypeLibraryW, PayloadKind::TypeLibrary},
     {product::kCapeOpenTypeLibraryW, PayloadKind::TypeLibrary},
+    {product::kCapeOpen11TypeLibraryW, PayloadKind::TypeLibrary},
     {L"thermo-cli.exe", PayloadKind::Program},
     // The installer itself, so that the installation can be uninstalled from where it is.
     {L"thermo-setup.exe", PayloadKind::Program},

@@ -17,8 +17,9 @@
 #define PRODUCT_PACKAGE_EXTENSION ".mm"
 
 // The type-library files: the CAPE-OPEN one under the name hosts and the material object look
-// for, and the broker's own.
+// for, the CAPE-OPEN 1.1 one, and the broker's own.
 #define PRODUCT_CAPE_OPEN_TYPE_LIBRARY "CAPE-OPENv0-9-3.tlb"
+#define PRODUCT_CAPE_OPEN_11_TYPE_LIBRARY "CAPE-OPENv1-1-0.tlb"
 #define PRODUCT_BROKER_TYPE_LIBRARY "ThermoBroker.tlb"
 
 // Property-server names that choose stand-alone packages instead of a thermo system (matched
@@ -43,6 +44,7 @@ PRODUCT_TEXT(kInstallDirKey, PRODUCT_INSTALL_DIR_KEY)
 PRODUCT_TEXT(kPackagesDir, PRODUCT_PACKAGES_DIR)
 PRODUCT_TEXT(kPackageExtension, PRODUCT_PACKAGE_EXTENSION)
 PRODUCT_TEXT(kCapeOpenTypeLibrary, PRODUCT_CAPE_OPEN_TYPE_LIBRARY)
+PRODUCT_TEXT(kCapeOpen11TypeLibrary, PRODUCT_CAPE_OPEN_11_TYPE_LIBRARY)
 PRODUCT_TEXT(kBrokerTypeLibrary, PRODUCT_BROKER_TYPE_LIBRARY)
 
 // Stand-alone server names, narrow and wide, in the same order.

@@ -28,6 +28,10 @@ std::wstring capeOpenTlbPath()
 {
     return windowsPath(CAPEOPEN_TLB_PATH);
 }
+std::wstring capeOpen11TlbPath()
+{
+    return windowsPath(CAPEOPEN11_TLB_PATH);
+}
 
 HMODULE brokerModule()
 {
@@ -68,10 +72,11 @@ HRESULT unregisterTypeLibrary(REFGUID libid, WORD major, WORD minor)
     return UnRegisterTypeLib(libid, major, minor, 0, syskind);
 }
 
-HRESULT registerBothTypeLibraries()
+HRESULT registerAllTypeLibraries()
 {
     HRESULT hr = registerTypeLibrary(thermoBrokerTlbPath());
     if (SUCCEEDED(hr)) hr = registerTypeLibrary(capeOpenTlbPath());
+    if (SUCCEEDED(hr)) hr = registerTypeLibrary(capeOpen11TlbPath());
     return hr;
 }
 
@@ -142,5 +147,5 @@ std::string guidText(REFGUID guid)
 void RegisteredBrokerTest::SetUp()
 {
     ASSERT_EQ(S_OK, testenv::callDllRegisterServer());
-    ASSERT_EQ(S_OK, testenv::registerBothTypeLibraries());
+    ASSERT_EQ(S_OK, testenv::registerAllTypeLibraries());
 }

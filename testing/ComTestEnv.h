@@ -15,6 +15,7 @@ namespace testenv {
 std::wstring brokerDllPath();
 std::wstring thermoBrokerTlbPath();
 std::wstring capeOpenTlbPath();
+std::wstring capeOpen11TlbPath();
 
 // The broker DLL, loaded once per test program (the same module COM loads by its path).
 HMODULE brokerModule();
@@ -26,7 +27,8 @@ HRESULT callDllUnregisterServer();
 // Registers or unregisters one type library file (by path) in the prefix.
 HRESULT registerTypeLibrary(const std::wstring& path);
 HRESULT unregisterTypeLibrary(REFGUID libid, WORD major, WORD minor);
-HRESULT registerBothTypeLibraries();
+// The broker's, the CAPE-OPEN 0.9.3 and the CAPE-OPEN 1.1 library.
+HRESULT registerAllTypeLibraries();
 
 // A broker created through COM by ProgID, as a host creates it; fails the test on error.
 ComPtr<IUnknown> createBroker();
@@ -44,7 +46,7 @@ void registerClassInProcess(REFCLSID clsid, const char* progId, IClassFactory* f
 
 }  // namespace testenv
 
-// Fixture base: COM classes and both type libraries registered before each test.
+// Fixture base: COM classes and all type libraries registered before each test.
 #include <gtest/gtest.h>
 
 class RegisteredBrokerTest : public ::testing::Test {

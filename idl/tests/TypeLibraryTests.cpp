@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CapeOpen_h.h"
+#include "CapeOpen11_h.h"
 #include "ComTestEnv.h"
 #include "ThermoBroker_h.h"
 
@@ -14,7 +15,8 @@ namespace {
 
 // One member: name, kind, DISPID, vtable slot and its parameters, each written as direction
 // ('i' in, 'o' in/out, 'r' out-retval) and type ('B' BSTR, 'b' BSTR*, 'V' VARIANT, 'v' VARIANT*,
-// 'D' IDispatch*, 'd' IDispatch**, 'l' long*), separated by blanks.
+// 'D' IDispatch*, 'd' IDispatch**, 'l' long*, 'L' long, 'F' double, 'f' double*, 'k' VARIANT_BOOL*),
+// separated by blanks.
 struct Member {
     const char* name;
     INVOKEKIND kind;
@@ -77,6 +79,71 @@ const Member kErrorUser[] = {
     {"code", G, 1, 7, "rl"},           {"description", G, 2, 8, "rb"}, {"scope", G, 3, 9, "rb"},
     {"interfaceName", G, 4, 10, "rb"}, {"operation", G, 5, 11, "rb"},  {"moreInfo", G, 6, 12, "rb"},
 };
+// CAPE-OPEN 1.1.
+const Member kUtilities[] = {
+    {"parameters", G, 1, 7, "rd"}, {"simulationContext", P, 2, 8, "iD"},
+    {"Initialize", M, 3, 9, ""},   {"Terminate", M, 4, 10, ""},
+    {"Edit", M, 5, 11, ""},
+};
+const Member kMaterial11[] = {
+    {"ClearAllProps", M, 1, 7, ""},
+    {"CopyFromMaterial", M, 2, 8, "id"},
+    {"CreateMaterial", M, 3, 9, "rd"},
+    {"GetOverallProp", M, 4, 10, "iB iB ov"},
+    {"GetOverallTPFraction", M, 5, 11, "of of ov"},
+    {"GetPresentPhases", M, 6, 12, "ov ov"},
+    {"GetSinglePhaseProp", M, 7, 13, "iB iB iB ov"},
+    {"GetTPFraction", M, 8, 14, "iB of of ov"},
+    {"GetTwoPhaseProp", M, 9, 15, "iB iV iB ov"},
+    {"SetOverallProp", M, 10, 16, "iB iB iV"},
+    {"SetPresentPhases", M, 11, 17, "iV iV"},
+    {"SetSinglePhaseProp", M, 12, 18, "iB iB iB iV"},
+    {"SetTwoPhaseProp", M, 13, 19, "iB iV iB iV"},
+};
+const Member kMaterialContext[] = {
+    {"SetMaterial", M, 1, 7, "iD"},
+    {"UnsetMaterial", M, 2, 8, ""},
+};
+const Member kCompounds[] = {
+    {"GetCompoundConstant", M, 1, 7, "iV iV rv"},
+    {"GetCompoundList", M, 2, 8, "ov ov ov ov ov ov"},
+    {"GetConstPropList", M, 3, 9, "rv"},
+    {"GetNumCompounds", M, 4, 10, "rl"},
+    {"GetPDependentProperty", M, 5, 11, "iV iF iV ov"},
+    {"GetPDependentPropList", M, 6, 12, "rv"},
+    {"GetTDependentProperty", M, 7, 13, "iV iF iV ov"},
+    {"GetTDependentPropList", M, 8, 14, "rv"},
+};
+const Member kPhases[] = {
+    {"GetNumPhases", M, 1, 7, "rl"},
+    {"GetPhaseInfo", M, 2, 8, "iB iB rv"},
+    {"GetPhaseList", M, 3, 9, "ov ov ov"},
+};
+const Member kPropertyRoutine[] = {
+    {"CalcAndGetLnPhi", M, 1, 7, "iB iF iF iV iL ov ov ov ov"},
+    {"CalcSinglePhaseProp", M, 2, 8, "iV iB"},
+    {"CalcTwoPhaseProp", M, 3, 9, "iV iV"},
+    {"CheckSinglePhasePropSpec", M, 4, 10, "iB iB rk"},
+    {"CheckTwoPhasePropSpec", M, 5, 11, "iB iV rk"},
+    {"GetSinglePhasePropList", M, 6, 12, "rv"},
+    {"GetTwoPhasePropList", M, 7, 13, "rv"},
+};
+const Member kEquilibriumRoutine[] = {
+    {"CalcEquilibrium", M, 1, 7, "iV iV iB"},
+    {"CheckEquilibriumSpec", M, 2, 8, "iV iV iB rk"},
+};
+const Member kUniversalConstant[] = {
+    {"GetUniversalConstant", M, 1, 7, "iB rv"},
+    {"GetUniversalConstantList", M, 2, 8, "rv"},
+};
+const Member kPackageManager[] = {
+    {"GetPropertyPackageList", M, 1, 7, "rv"},
+    {"GetPropertyPackage", M, 2, 8, "iB rd"},
+};
+const Member kBadInvOrder[] = {
+    {"requestedOperation", G, 1, 7, "rb"},
+};
+
 const Member kThermoBroker[] = {
     {"GetPackageList", M, 1, 7, "rv"},          {"GetPropertyPackage", M, 2, 8, "rd"},
     {"GetPackageName", M, 3, 9, "rb"},          {"GetPackageDescription", M, 4, 10, "rb"},
@@ -105,7 +172,9 @@ char typeCode(const TYPEDESC& type)
     case VT_BSTR: return pointer ? 'b' : 'B';
     case VT_VARIANT: return pointer ? 'v' : 'V';
     case VT_DISPATCH: return pointer ? 'd' : 'D';
-    case VT_I4: return pointer ? 'l' : '?';
+    case VT_I4: return pointer ? 'l' : 'L';
+    case VT_R8: return pointer ? 'f' : 'F';
+    case VT_BOOL: return pointer ? 'k' : '?';
     default: return '?';
     }
 }
@@ -232,6 +301,57 @@ TEST(TypeLibraries, CapeOpenInterfacesCarryThePublishedIids)
     for (const auto& row : rows) EXPECT_EQ(row.published, testenv::guidText(*row.iid));
 }
 
+TEST(TypeLibraries, CapeOpen11LibraryMatchesThePublishedInterfaces)
+{
+    ComPtr<ITypeLib> library = loadFile(testenv::capeOpen11TlbPath());
+    ASSERT_TRUE(library);
+    expectVersion(library.get(), LIBID_CapeOpen11, 1, 1);
+    const struct {
+        const char* label;
+        const IID* iid;
+        const char* published;
+        const Member* members;
+        size_t count;
+    } rows[] = {
+        {"ICapeUtilities", &IID_ICapeUtilities, "{678C0A9B-0100-11D2-A67D-00105A42887F}",
+         kUtilities, std::size(kUtilities)},
+        {"ICapeThermoMaterial", &IID_ICapeThermoMaterial, "{678C0A9B-7D66-11D2-A67D-00105A42887F}",
+         kMaterial11, std::size(kMaterial11)},
+        {"ICapeThermoMaterialContext", &IID_ICapeThermoMaterialContext,
+         "{678C0A9C-7D66-11D2-A67D-00105A42887F}", kMaterialContext, std::size(kMaterialContext)},
+        {"ICapeThermoCompounds", &IID_ICapeThermoCompounds,
+         "{678C0A9D-7D66-11D2-A67D-00105A42887F}", kCompounds, std::size(kCompounds)},
+        {"ICapeThermoPhases", &IID_ICapeThermoPhases, "{678C0A9E-7D66-11D2-A67D-00105A42887F}",
+         kPhases, std::size(kPhases)},
+        {"ICapeThermoPropertyRoutine", &IID_ICapeThermoPropertyRoutine,
+         "{678C0A9F-7D66-11D2-A67D-00105A42887F}", kPropertyRoutine, std::size(kPropertyRoutine)},
+        {"ICapeThermoEquilibriumRoutine", &IID_ICapeThermoEquilibriumRoutine,
+         "{678C0AA0-7D66-11D2-A67D-00105A42887F}", kEquilibriumRoutine,
+         std::size(kEquilibriumRoutine)},
+        {"ICapeThermoUniversalConstant", &IID_ICapeThermoUniversalConstant,
+         "{678C0AA1-7D66-11D2-A67D-00105A42887F}", kUniversalConstant,
+         std::size(kUniversalConstant)},
+        {"ICapeThermoPropertyPackageManager", &IID_ICapeThermoPropertyPackageManager,
+         "{678C0AA2-7D66-11D2-A67D-00105A42887F}", kPackageManager, std::size(kPackageManager)},
+        {"ECapeThrmPropertyNotAvailable", &IID_ECapeThrmPropertyNotAvailable,
+         "{678C09B6-7D66-11D2-A67D-00105A42887F}", nullptr, 0},
+        {"ECapeInvalidArgument", &IID_ECapeInvalidArgument,
+         "{678C0B17-7D66-11D2-A67D-00105A42887F}", nullptr, 0},
+        {"ECapeNoImpl", &IID_ECapeNoImpl, "{678C0B1A-7D66-11D2-A67D-00105A42887F}", nullptr, 0},
+        {"ECapeLimitedImpl", &IID_ECapeLimitedImpl, "{678C0B1B-7D66-11D2-A67D-00105A42887F}",
+         nullptr, 0},
+        {"ECapeSolvingError", &IID_ECapeSolvingError, "{678C0B21-7D66-11D2-A67D-00105A42887F}",
+         nullptr, 0},
+        {"ECapeBadInvOrder", &IID_ECapeBadInvOrder, "{678C0B22-7D66-11D2-A67D-00105A42887F}",
+         kBadInvOrder, std::size(kBadInvOrder)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(row.published, testenv::guidText(*row.iid));
+        expectInterface(library.get(), *row.iid, row.members, row.count);
+    }
+}
+
 TEST(TypeLibraries, BrokerLibraryDescribesIThermoBrokerInSlotOrder)
 {
     ComPtr<ITypeLib> library = loadFile(testenv::thermoBrokerTlbPath());
@@ -246,7 +366,7 @@ TEST(TypeLibraries, BrokerLibraryDescribesIThermoBrokerInSlotOrder)
 // Registered, the libraries are found by LIBID and version with LCID 9, as the objects load them.
 TEST(TypeLibraries, RegisteredLibrariesLoadByVersion)
 {
-    ASSERT_EQ(S_OK, testenv::registerBothTypeLibraries());
+    ASSERT_EQ(S_OK, testenv::registerAllTypeLibraries());
     const struct {
         const char* label;
         const GUID* libid;
@@ -255,6 +375,7 @@ TEST(TypeLibraries, RegisteredLibrariesLoadByVersion)
     } rows[] = {
         {"broker 11.1", &LIBID_ThermoBroker, 11, 1, S_OK},
         {"CAPE-OPEN 0.93", &LIBID_CapeOpen, 0, 93, S_OK},
+        {"CAPE-OPEN 1.1", &LIBID_CapeOpen11, 1, 1, S_OK},
         {"broker 12.0 is not registered", &LIBID_ThermoBroker, 12, 0, TYPE_E_LIBNOTREGISTERED},
     };
     for (const auto& row : rows) {

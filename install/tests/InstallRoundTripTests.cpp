@@ -128,7 +128,7 @@ void earlierRegistrationElsewhere()
 {
     for (const wchar_t* dll : {L"ThermoBroker.dll", L"ReferenceThermoSystem.dll"})
         ASSERT_EQ(S_OK, callServerEntry(distFile(dll), "DllRegisterServer"));
-    ASSERT_EQ(S_OK, testenv::registerBothTypeLibraries());
+    ASSERT_EQ(S_OK, testenv::registerAllTypeLibraries());
     const std::wstring elsewhere = L"C:\\elsewhere";
     setInstallDir(&elsewhere);
     writeFile(kSearchPathTlb, "a type library some other product put here");

@@ -203,7 +203,7 @@ TEST_F(MaterialTest, TypeLibraryFileFallback)
     EXPECT_EQ(S_OK, fromFile->GetTypeInfoCount(&count));
     EXPECT_EQ(1u, count);
     DeleteFileW(L"CAPE-OPENv0-9-3.tlb");
-    EXPECT_EQ(S_OK, testenv::registerBothTypeLibraries());
+    EXPECT_EQ(S_OK, testenv::registerAllTypeLibraries());
 }
 
 TEST_F(MaterialTest, TemplateRefusesANullOutPointer)

@@ -191,7 +191,7 @@ TEST_F(FactoryTest, CreationFailsWithoutARegisteredTypeLibrary)
     ASSERT_TRUE(CopyFileW(testenv::capeOpenTlbPath().c_str(), L"CAPE-OPENv0-9-3.tlb", FALSE));
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
-        ASSERT_EQ(S_OK, testenv::registerBothTypeLibraries());
+        ASSERT_EQ(S_OK, testenv::registerAllTypeLibraries());
         ASSERT_EQ(S_OK, testenv::unregisterTypeLibrary(*row.libid, row.major, row.minor));
         ComPtr<IClassFactory> f = factory();
         void* out = reinterpret_cast<void*>(0x1234);
@@ -202,7 +202,7 @@ TEST_F(FactoryTest, CreationFailsWithoutARegisteredTypeLibrary)
         EXPECT_EQ(S_OK, callDllCanUnloadNow()) << "the failed broker kept its lock";
     }
     DeleteFileW(L"CAPE-OPENv0-9-3.tlb");
-    EXPECT_EQ(S_OK, testenv::registerBothTypeLibraries());
+    EXPECT_EQ(S_OK, testenv::registerAllTypeLibraries());
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(nullptr, servertest::serverModule());
-        ASSERT_EQ(S_OK, testenv::registerBothTypeLibraries());
+        ASSERT_EQ(S_OK, testenv::registerAllTypeLibraries());
     }
     void TearDown() override { EXPECT_EQ(S_OK, servertest::callDllRegisterServer()); }
 };
@@ -197,7 +197,7 @@ TEST_F(ServerRegistrationTest, CreationFailsWithoutTheCapeOpenTypeLibrary)
         factory.reset();
         EXPECT_EQ(S_OK, servertest::callDllCanUnloadNow());
     }
-    EXPECT_EQ(S_OK, testenv::registerBothTypeLibraries());
+    EXPECT_EQ(S_OK, testenv::registerAllTypeLibraries());
 }
 
 }  // namespace

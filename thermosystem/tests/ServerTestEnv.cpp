@@ -123,5 +123,5 @@ void RegisteredServerTest::SetUp()
 {
     ASSERT_NE(nullptr, servertest::serverModule());
     ASSERT_EQ(S_OK, servertest::callDllRegisterServer());
-    ASSERT_EQ(S_OK, testenv::registerBothTypeLibraries());
+    ASSERT_EQ(S_OK, testenv::registerAllTypeLibraries());
 }
