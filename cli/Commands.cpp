@@ -16,6 +16,14 @@ std::vector<OptionInfo> withPackageChoice(std::vector<OptionInfo> options)
 const std::vector<CommandInfo>& cliCommands()
 {
     static const std::vector<CommandInfo> commands = {
+        {L"servers",
+         nullptr,
+         L"List the property servers installed here and the packages each offers.\n"
+         L"CAPE-OPEN 0.9.3 thermo systems and CAPE-OPEN 1.1 property package managers, found\n"
+         L"by the component categories they are registered in.",
+         {},
+         L"Give a server's ProgID or CLSID to define --server.",
+         runServers},
         {L"packages",
          nullptr,
          L"List the saved packages, one name per line.",
@@ -39,7 +47,7 @@ const std::vector<CommandInfo>& cliCommands()
               L"property package (required; a ProgID with --server standalone)"},
              {L"components", L"c", L"ID,ID", L"component ids (required)"},
              {L"server", nullptr, L"PROGID",
-              L"thermo system ProgID, or 'standalone' (default: the broker's default)"},
+              L"property server ProgID or CLSID (see 'servers'), or 'standalone'"},
              {L"phases", nullptr, L"ID,ID", L"phase ids (default: Vapor,Liquid)"},
              {L"description", nullptr, L"TEXT", L"package description"},
          },

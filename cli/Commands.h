@@ -6,6 +6,7 @@
 
 const std::vector<CommandInfo>& cliCommands();
 
+int runServers(const ParsedArguments& args);
 int runPackages(const ParsedArguments& args);
 int runShow(const ParsedArguments& args);
 int runDefine(const ParsedArguments& args);

@@ -3,5 +3,6 @@
 
 #include "CapeOpen_h.h"
 #include "CapeOpen11_h.h"
+#include "CapeCategories.h"
 #include "ProductClasses.h"
 #include "ThermoBroker_h.h"

@@ -554,6 +554,29 @@ TEST_F(CliTest, StandAlonePackagesAreNamedAsSuch)
         << flashed.err;
 }
 
+// A server registered in a category but not creatable (uninstalled without its registration,
+// or of the other architecture) is listed with the reason; the listing still succeeds.
+TEST_F(CliTest, ServersListsWhatCannotBeCreatedWithTheReason)
+{
+    const std::string key = "CLSID\\{5E6B1F0C-2D5A-4C84-9E3B-7A1D0C9F4B21}";
+    HKEY created = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyA(HKEY_CLASSES_ROOT,
+                            (key + "\\Implemented Categories\\{CF51E383-0110-4ED8-ACB7-"
+                                   "B50CFDE6908E}")
+                                .c_str(),
+                            &created));
+    RegCloseKey(created);
+    const ProgramRun servers = cli({L"servers"});
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, key.c_str());
+    EXPECT_EQ(0u, servers.exitCode) << servers.err;
+    EXPECT_TRUE(contains(servers.out, "{5E6B1F0C-2D5A-4C84-9E3B-7A1D0C9F4B21}\n"
+                                      "  CAPE-OPEN 1.1 property package manager\n"
+                                      "  Its packages cannot be listed: it cannot be created: "
+                                      "CoCreateInstance failed with 0x80040154"))
+        << servers.out;
+}
+
 // The components the package knows, from the package itself, and the list in docs/HOSTS.md is
 // exactly this output.
 TEST_F(CliTest, ComponentsComeFromThePackageAndTheDocumentShowsThem)

@@ -1,0 +1,32 @@
+// The CAPE-OPEN property servers installed on this machine, found as hosts find them: by the
+// component categories their classes implement. Each is created once to list its packages.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+enum class ServerKind {
+    ThermoSystem,            // a CAPE-OPEN 0.9.3 thermo system (ICapeThermoSystem)
+    PropertyPackageManager,  // a CAPE-OPEN 1.1 property package manager
+};
+
+struct InstalledServer {
+    ServerKind kind;
+    CLSID clsid;
+    std::wstring clsidText;
+    std::wstring progId;       // empty when the class names none
+    std::wstring name;         // its CapeDescription "Name", else empty
+    std::wstring capeVersion;  // its CapeDescription "CapeVersion", else empty
+    std::vector<std::wstring> packages;
+    // Why its packages could not be listed (it cannot be created, or its list call failed);
+    // empty when they were.
+    std::wstring problem;
+};
+
+// Every class registered in the 0.9.3 thermo-system category, then every class in the 1.1
+// manager category, each group ordered by ProgID (then CLSID). A class in neither is not listed.
+std::vector<InstalledServer> installedServers();
+
+// The words for a kind in listings: "CAPE-OPEN 0.9.3 thermo system" and so on.
+const wchar_t* serverKindText(ServerKind kind) noexcept;

@@ -1,0 +1,19 @@
+// The component categories through which hosts find CAPE-OPEN components: our reference DLL
+// registers its classes in them and thermo-cli lists what is installed from them (defined in
+// idl/Guids.cpp).
+#pragma once
+#include <windows.h>
+
+// Every CAPE-OPEN component.
+DEFINE_GUID(CATID_CapeOpenComponent, 0x678C09A1, 0x7D66, 0x11D2, 0xA6, 0x7D, 0x00, 0x10, 0x5A, 0x42,
+            0x88, 0x7F);
+// CAPE-OPEN 0.9.3 thermo systems and property packages.
+DEFINE_GUID(CATID_CapeThermoSystem, 0x678C09A3, 0x7D66, 0x11D2, 0xA6, 0x7D, 0x00, 0x10, 0x5A, 0x42,
+            0x88, 0x7F);
+DEFINE_GUID(CATID_CapePropertyPackage, 0x678C09A4, 0x7D66, 0x11D2, 0xA6, 0x7D, 0x00, 0x10, 0x5A,
+            0x42, 0x88, 0x7F);
+// CAPE-OPEN 1.1 property package managers, and 1.1 packages registered as classes of their own.
+DEFINE_GUID(CATID_CapeThermoPropertyPackageManager11, 0xCF51E383, 0x0110, 0x4ED8, 0xAC, 0xB7, 0xB5,
+            0x0C, 0xFD, 0xE6, 0x90, 0x8E);
+DEFINE_GUID(CATID_CapePropertyPackage11, 0xCF51E384, 0x0110, 0x4ED8, 0xAC, 0xB7, 0xB5, 0x0C, 0xFD,
+            0xE6, 0x90, 0x8E);
