@@ -19,10 +19,12 @@ const std::vector<CommandInfo>& cliCommands()
         {L"servers",
          nullptr,
          L"List the property servers installed here and the packages each offers.\n"
-         L"CAPE-OPEN 0.9.3 thermo systems and CAPE-OPEN 1.1 property package managers, found\n"
-         L"by the component categories they are registered in.",
+         L"CAPE-OPEN 0.9.3 thermo systems and CAPE-OPEN 1.1 property package managers, and\n"
+         L"the packages registered on their own, found by the component categories they are\n"
+         L"registered in.",
          {},
-         L"Give a server's ProgID or CLSID to define --server.",
+         L"Give a server's ProgID or CLSID to define --server; a package registered on its own\n"
+         L"is used with --server standalone --property-package PROGID.",
          runServers},
         {L"packages",
          nullptr,

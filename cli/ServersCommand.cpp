@@ -1,5 +1,6 @@
 // servers: the property servers installed here, found by component category as hosts find them,
-// each with the packages it offers; any of them can be given to define --server.
+// each with the packages it offers (any of them can be given to define --server), and the
+// packages registered on their own for stand-alone mode.
 #include "Commands.h"
 #include "InstalledServers.h"
 #include "Utf8.h"
@@ -20,6 +21,10 @@ std::wstring heading(const InstalledServer& server)
 
 std::wstring packagesOf(const InstalledServer& server)
 {
+    if (server.kind == ServerKind::StandAlonePackage ||
+        server.kind == ServerKind::StandAlonePackage11)
+        return L"  A package of its own: define --server standalone --property-package " +
+               (server.progId.empty() ? server.clsidText : server.progId) + L"\n";
     if (!server.problem.empty())
         return L"  Its packages cannot be listed: " + server.problem + L"\n";
     if (server.packages.empty()) return L"  It offers no packages.\n";
@@ -35,7 +40,7 @@ int runServers(const ParsedArguments&)
 {
     const std::vector<InstalledServer> servers = installedServers();
     if (servers.empty()) {
-        printError(L"No CAPE-OPEN thermo systems or property package managers are registered.\n");
+        printError(L"No CAPE-OPEN property servers or property packages are registered.\n");
         return 0;
     }
     std::wstring text;

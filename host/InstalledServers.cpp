@@ -118,6 +118,10 @@ void addServersOf(ServerKind kind, REFGUID category, std::vector<InstalledServer
         InstalledServer entry{kind, clsid, clsidText(clsid), progIdOf(clsid), {}, {}, {}, {}};
         entry.name = capeDescriptionValue(entry.clsidText, L"Name");
         entry.capeVersion = capeDescriptionValue(entry.clsidText, L"CapeVersion");
+        if (kind == ServerKind::StandAlonePackage || kind == ServerKind::StandAlonePackage11) {
+            group.push_back(std::move(entry));
+            continue;
+        }
         ComPtr<IUnknown> server;
         clearErrorInfo();
         const HRESULT hr =
@@ -146,11 +150,18 @@ std::vector<InstalledServer> installedServers()
     addServersOf(ServerKind::ThermoSystem, CATID_CapeThermoSystem, servers);
     addServersOf(ServerKind::PropertyPackageManager, CATID_CapeThermoPropertyPackageManager11,
                  servers);
+    addServersOf(ServerKind::StandAlonePackage, CATID_CapePropertyPackage, servers);
+    addServersOf(ServerKind::StandAlonePackage11, CATID_CapePropertyPackage11, servers);
     return servers;
 }
 
 const wchar_t* serverKindText(ServerKind kind) noexcept
 {
-    return kind == ServerKind::ThermoSystem ? L"CAPE-OPEN 0.9.3 thermo system"
-                                            : L"CAPE-OPEN 1.1 property package manager";
+    switch (kind) {
+    case ServerKind::ThermoSystem: return L"CAPE-OPEN 0.9.3 thermo system";
+    case ServerKind::PropertyPackageManager: return L"CAPE-OPEN 1.1 property package manager";
+    case ServerKind::StandAlonePackage: return L"CAPE-OPEN 0.9.3 property package";
+    case ServerKind::StandAlonePackage11: return L"CAPE-OPEN 1.1 property package";
+    }
+    return L"";
 }

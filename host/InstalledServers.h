@@ -9,6 +9,10 @@
 enum class ServerKind {
     ThermoSystem,            // a CAPE-OPEN 0.9.3 thermo system (ICapeThermoSystem)
     PropertyPackageManager,  // a CAPE-OPEN 1.1 property package manager
+    // Packages registered as classes of their own, for the broker's stand-alone mode (they are
+    // not created to be listed: each is its own one package).
+    StandAlonePackage,    // CAPE-OPEN 0.9.3
+    StandAlonePackage11,  // CAPE-OPEN 1.1
 };
 
 struct InstalledServer {
@@ -24,8 +28,9 @@ struct InstalledServer {
     std::wstring problem;
 };
 
-// Every class registered in the 0.9.3 thermo-system category, then every class in the 1.1
-// manager category, each group ordered by ProgID (then CLSID). A class in neither is not listed.
+// The classes registered in the 0.9.3 thermo-system category, the 1.1 manager category, then the
+// 0.9.3 and 1.1 property-package categories, in that order, each group ordered by ProgID (then
+// CLSID). A class in several categories is listed in each.
 std::vector<InstalledServer> installedServers();
 
 // The words for a kind in listings: "CAPE-OPEN 0.9.3 thermo system" and so on.
