@@ -4,6 +4,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ComBoundary.h"
@@ -80,6 +81,26 @@ std::vector<RegistryRow> registryRows(const ServerClass& c, const std::wstring& 
     };
     if (c.namesVersionIndependentProgId)
         rows.push_back({classKey + L"\\VersionIndependentProgID", nullptr, independent, true});
+    if (c.categories && *c.categories) {
+        const std::wstring categories = classKey + L"\\Implemented Categories";
+        rows.push_back({categories, nullptr, {}, false});
+        for (const GUID* const* catid = c.categories; *catid; ++catid)
+            rows.push_back({categories + L"\\" + clsidText(**catid), nullptr, {}, false});
+    }
+    if (const CapeDescription* d = c.capeDescription) {
+        const std::wstring key = classKey + L"\\CapeDescription";
+        const std::pair<const wchar_t*, const char*> values[] = {
+            {L"Name", d->name},
+            {L"Description", d->description},
+            {L"CapeVersion", d->capeVersion},
+            {L"ComponentVersion", d->componentVersion},
+            {L"VendorURL", d->vendorUrl},
+            {L"HelpURL", d->helpUrl},
+            {L"About", d->about},
+        };
+        for (const auto& [name, text] : values)
+            rows.push_back({key, name, wide(text ? text : ""), true});
+    }
     return rows;
 }
 

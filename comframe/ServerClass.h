@@ -4,6 +4,18 @@
 
 #include <cstddef>
 
+// The texts CAPE-OPEN hosts read from a class key's "CapeDescription" subkey when they list the
+// components installed (ASCII).
+struct CapeDescription {
+    const char* name;
+    const char* description;
+    const char* capeVersion;  // "1.1" for CAPE-OPEN 1.1 components, "1.0" for 0.9.3 ones
+    const char* componentVersion;
+    const char* vendorUrl;
+    const char* helpUrl;
+    const char* about;
+};
+
 struct ServerClass {
     const CLSID* clsid;
     const char* progId;
@@ -16,6 +28,11 @@ struct ServerClass {
     // Makes a new object and hands out the interface asked for (one reference), or fails with
     // *ppv NULL.
     HRESULT (*create)(REFIID iid, void** ppv) noexcept;
+    // The component categories listed under the class key's "Implemented Categories", a
+    // nullptr-terminated list; nullptr: none.
+    const GUID* const* categories = nullptr;
+    // nullptr: the class key has no "CapeDescription".
+    const CapeDescription* capeDescription = nullptr;
 };
 
 struct ServerClassRange {

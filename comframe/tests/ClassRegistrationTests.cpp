@@ -59,12 +59,25 @@ const struct Shape {
       {kClassKey + "\\VersionIndependentProgID", nullptr, nullptr}}},
 };
 
+// A CAPE-OPEN component: what hosts discover it by, under its class key.
+const GUID kCategoryA = {0x678c09a1, 0x7d66, 0x11d2, {0xa6, 0x7d, 0x00, 0x10, 0x5a, 0x42, 0x88, 0x7f}};
+const GUID kCategoryB = {0xcf51e383, 0x0110, 0x4ed8, {0xac, 0xb7, 0xb5, 0x0c, 0xfd, 0xe6, 0x90, 0x8e}};
+const GUID* const kCategories[] = {&kCategoryA, &kCategoryB, nullptr};
+const CapeDescription kDescription = {"Test name", "Test description", "1.1", "2.3.4", "",
+                                      nullptr, "About the test"};
+const ServerClass kCapeComponent = {&kTestClsid, kProgId,      kIndependent, "A test class",
+                                    true,        &noObject,    kCategories,  &kDescription};
+
 class ClassRegistrationTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
         RegDeleteKeyA(HKEY_CLASSES_ROOT, (kClassKey + "\\Foreign").c_str());
+        RegDeleteKeyA(HKEY_CLASSES_ROOT,
+                      (kClassKey + "\\Implemented Categories\\{00000000-0000-0000-0000-000000000001}")
+                          .c_str());
         for (const Shape& shape : kShapes) unregisterServerClasses({&shape.serverClass, 1});
+        unregisterServerClasses({&kCapeComponent, 1});
     }
 
     static void expectNothingRegistered()
@@ -118,6 +131,50 @@ TEST_F(ClassRegistrationTest, AnotherWritersSubkeyKeepsItsKeyOnly)
     EXPECT_FALSE(classesRootKeyExists(kIndependent));
     EXPECT_FALSE(classesRootKeyExists(kClassKey + "\\InProcServer32"));
     EXPECT_TRUE(classesRootKeyExists(kClassKey + "\\Foreign"));
+}
+
+TEST_F(ClassRegistrationTest, CapeComponentListsItsCategoriesAndDescription)
+{
+    ASSERT_EQ(S_OK, registerServerClasses({&kCapeComponent, 1}));
+    ASSERT_EQ(S_OK, registerServerClasses({&kCapeComponent, 1}));
+    const std::string categories = kClassKey + "\\Implemented Categories\\";
+    for (const GUID* catid : {&kCategoryA, &kCategoryB})
+        EXPECT_TRUE(classesRootKeyExists(categories + testenv::guidText(*catid)));
+    const struct {
+        const char* valueName;
+        const char* value;
+    } values[] = {
+        {"Name", "Test name"},       {"Description", "Test description"},
+        {"CapeVersion", "1.1"},      {"ComponentVersion", "2.3.4"},
+        {"VendorURL", ""},           {"HelpURL", ""},  // NULL is written as the empty text
+        {"About", "About the test"},
+    };
+    for (const auto& row : values) {
+        SCOPED_TRACE(row.valueName);
+        std::string value;
+        ASSERT_TRUE(readClassesRootValue(kClassKey + "\\CapeDescription", row.valueName, value));
+        EXPECT_EQ(row.value, value);
+    }
+    EXPECT_EQ(S_OK, unregisterServerClasses({&kCapeComponent, 1}));
+    expectNothingRegistered();
+}
+
+// Another component's category under our class key is not ours to remove: it stays, and so does
+// the key that holds it.
+TEST_F(ClassRegistrationTest, AnotherWritersCategoryStays)
+{
+    ASSERT_EQ(S_OK, registerServerClasses({&kCapeComponent, 1}));
+    const std::string foreign =
+        kClassKey + "\\Implemented Categories\\{00000000-0000-0000-0000-000000000001}";
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(HKEY_CLASSES_ROOT, foreign.c_str(), &key));
+    RegCloseKey(key);
+
+    EXPECT_EQ(SELFREG_E_CLASS, unregisterServerClasses({&kCapeComponent, 1}));
+    EXPECT_TRUE(classesRootKeyExists(foreign));
+    EXPECT_FALSE(classesRootKeyExists(kClassKey + "\\Implemented Categories\\" +
+                                      testenv::guidText(kCategoryB)));
+    EXPECT_FALSE(classesRootKeyExists(kClassKey + "\\CapeDescription"));
 }
 
 }  // namespace
