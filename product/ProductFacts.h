@@ -9,6 +9,10 @@
 #define PRODUCT_THERMO_SYSTEM_INDEPENDENT_PROGID "Orvex.ReferenceThermoSystem"
 #define PRODUCT_PACKAGE_PROGID "Orvex.IdealPropertyPackage.1"
 #define PRODUCT_PACKAGE_INDEPENDENT_PROGID "Orvex.IdealPropertyPackage"
+#define PRODUCT_PACKAGE_MANAGER_PROGID "Orvex.PropertyPackageManager.1"
+#define PRODUCT_PACKAGE_MANAGER_INDEPENDENT_PROGID "Orvex.PropertyPackageManager"
+// The error source of the 1.1 packages the manager makes (they are not registered).
+#define PRODUCT_PACKAGE_11_SOURCE "Orvex.PropertyPackageManager.Ideal"
 
 // HKLM key whose default value is the installation directory.
 #define PRODUCT_INSTALL_DIR_KEY "SOFTWARE\\Kelvarin\\CapeOpen\\11.1\\Settings\\InstDir"
@@ -40,6 +44,9 @@ PRODUCT_TEXT(kThermoSystemProgId, PRODUCT_THERMO_SYSTEM_PROGID)
 PRODUCT_TEXT(kThermoSystemIndependentProgId, PRODUCT_THERMO_SYSTEM_INDEPENDENT_PROGID)
 PRODUCT_TEXT(kPackageProgId, PRODUCT_PACKAGE_PROGID)
 PRODUCT_TEXT(kPackageIndependentProgId, PRODUCT_PACKAGE_INDEPENDENT_PROGID)
+PRODUCT_TEXT(kPackageManagerProgId, PRODUCT_PACKAGE_MANAGER_PROGID)
+PRODUCT_TEXT(kPackageManagerIndependentProgId, PRODUCT_PACKAGE_MANAGER_INDEPENDENT_PROGID)
+PRODUCT_TEXT(kPackage11Source, PRODUCT_PACKAGE_11_SOURCE)
 PRODUCT_TEXT(kInstallDirKey, PRODUCT_INSTALL_DIR_KEY)
 PRODUCT_TEXT(kPackagesDir, PRODUCT_PACKAGES_DIR)
 PRODUCT_TEXT(kPackageExtension, PRODUCT_PACKAGE_EXTENSION)

@@ -3,7 +3,9 @@
 #pragma once
 #include <string>
 
-inline constexpr wchar_t kProductVersion[] = L"11.1.0";
+#define PRODUCT_VERSION "11.1.0"
+inline constexpr char kProductVersionA[] = PRODUCT_VERSION;
+inline constexpr wchar_t kProductVersion[] = L"" PRODUCT_VERSION;
 
 #if defined(_WIN64)
 inline constexpr wchar_t kBuildArchitecture[] = L"64-bit";

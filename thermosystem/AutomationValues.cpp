@@ -263,3 +263,21 @@ void putLongs(VARIANT* out, const std::vector<LONG>& values)
 {
     putArray<LONG>(out, VT_I4, values, [](LONG v) { return v; });
 }
+
+void putMixed(VARIANT* out, const std::vector<MixedValue>& values)
+{
+    // Each element is built in a holder first, so a failure part-way frees what was made.
+    putArray<VARIANT>(out, VT_VARIANT, values, [](const MixedValue& value) {
+        Variant element;
+        if (const double* number = std::get_if<double>(&value)) {
+            element->vt = VT_R8;
+            element->dblVal = *number;
+        } else if (const std::string* text = std::get_if<std::string>(&value)) {
+            element->bstrVal = bstrOf(*text).detach();
+            element->vt = VT_BSTR;
+        }
+        VARIANT handed;
+        element.detachTo(&handed);
+        return handed;
+    });
+}

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "Bstr.h"
@@ -39,3 +40,8 @@ void putStrings(VARIANT* out, const std::vector<std::string>& values);
 void putDoubles(VARIANT* out, const std::vector<double>& values);
 void putBooleans(VARIANT* out, const std::vector<bool>& values);
 void putLongs(VARIANT* out, const std::vector<LONG>& values);
+
+// One value of a mixed list: nothing (VT_EMPTY), a number (VT_R8) or a text (VT_BSTR).
+using MixedValue = std::variant<std::monostate, double, std::string>;
+// Likewise, as VT_ARRAY|VT_VARIANT.
+void putMixed(VARIANT* out, const std::vector<MixedValue>& values);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "CapeErrors.h"
 #include "ComBoundary.h"
@@ -15,8 +16,10 @@
 // used. Never throws.
 void reportError(const char* source, REFIID iid, HRESULT code, const std::string& message) noexcept;
 
-template <class Body>
-HRESULT capeBoundary(const char* source, REFIID iid, Body&& body) noexcept
+// onFailure(code, message) is called after a failed body, for objects that also keep their last
+// failure; it must not throw.
+template <class Body, class OnFailure>
+HRESULT capeBoundary(const char* source, REFIID iid, Body&& body, OnFailure&& onFailure) noexcept
 {
     std::string message;
     const HRESULT hr = comBoundary([&]() -> HRESULT {
@@ -30,6 +33,16 @@ HRESULT capeBoundary(const char* source, REFIID iid, Body&& body) noexcept
             return capeCodeOf(error.failure());
         }
     });
-    if (FAILED(hr)) reportError(source, iid, hr, message);
+    if (FAILED(hr)) {
+        reportError(source, iid, hr, message);
+        onFailure(hr, message);
+    }
     return hr;
+}
+
+template <class Body>
+HRESULT capeBoundary(const char* source, REFIID iid, Body&& body) noexcept
+{
+    return capeBoundary(source, iid, std::forward<Body>(body),
+                        [](HRESULT, const std::string&) noexcept {});
 }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <windows.h>
 #include <olectl.h>
 
+#include "CapeOpen11_h.h"
 #include "ComTestEnv.h"
 #include "ProductClasses.h"
 #include "ServerTestEnv.h"
@@ -33,6 +35,8 @@ const RegisteredClass kClasses[] = {
      "Orvex.ReferenceThermoSystem"},
     {"ideal package", &CLSID_IdealPropertyPackage, "Orvex.IdealPropertyPackage.1",
      "Orvex.IdealPropertyPackage"},
+    {"1.1 package manager", &CLSID_PropertyPackageManager11, "Orvex.PropertyPackageManager.1",
+     "Orvex.PropertyPackageManager"},
 };
 
 class ServerRegistrationTest : public ::testing::Test {
@@ -45,7 +49,7 @@ protected:
     void TearDown() override { EXPECT_EQ(S_OK, servertest::callDllRegisterServer()); }
 };
 
-TEST_F(ServerRegistrationTest, RegistrationWritesEveryKeyOfBothClasses)
+TEST_F(ServerRegistrationTest, RegistrationWritesEveryKeyOfEachClass)
 {
     ASSERT_EQ(S_OK, servertest::callDllRegisterServer());
     ASSERT_EQ(S_OK, servertest::callDllRegisterServer()) << "registering twice is harmless";
@@ -72,6 +76,52 @@ TEST_F(ServerRegistrationTest, RegistrationWritesEveryKeyOfBothClasses)
             EXPECT_EQ(row.expected, value);
         }
     }
+}
+
+// What CAPE-OPEN hosts discover the classes by: their component categories and the
+// CapeDescription values, removed with the class.
+TEST_F(ServerRegistrationTest, HostsFindEachClassByCategoryAndDescription)
+{
+    const std::string capeObject = "{678C09A1-7D66-11D2-A67D-00105A42887F}";
+    const struct {
+        const CLSID* clsid;
+        std::vector<std::string> categories;
+        const char* name;
+        const char* capeVersion;
+    } rows[] = {
+        {&CLSID_DefaultThermoSystem, {"{678C09A3-7D66-11D2-A67D-00105A42887F}", capeObject},
+         "Reference thermo system", "1.0"},
+        {&CLSID_IdealPropertyPackage, {"{678C09A4-7D66-11D2-A67D-00105A42887F}", capeObject},
+         "Ideal", "1.0"},
+        {&CLSID_PropertyPackageManager11,
+         {"{CF51E383-0110-4ED8-ACB7-B50CFDE6908E}", capeObject},
+         "Reference property package manager", "1.1"},
+    };
+    ASSERT_EQ(S_OK, servertest::callDllRegisterServer());
+    for (const auto& row : rows) {
+        const std::string classKey = "CLSID\\" + testenv::guidText(*row.clsid);
+        SCOPED_TRACE(classKey);
+        for (const std::string& category : row.categories)
+            EXPECT_TRUE(classesRootKeyExists(classKey + "\\Implemented Categories\\" + category))
+                << category;
+        const std::string description = classKey + "\\CapeDescription";
+        std::string value;
+        ASSERT_TRUE(readClassesRootValue(description, "Name", value));
+        EXPECT_EQ(row.name, value);
+        ASSERT_TRUE(readClassesRootValue(description, "CapeVersion", value));
+        EXPECT_EQ(row.capeVersion, value);
+        ASSERT_TRUE(readClassesRootValue(description, "ComponentVersion", value));
+        EXPECT_EQ("11.1.0", value);
+        for (const char* name : {"Description", "About"}) {
+            ASSERT_TRUE(readClassesRootValue(description, name, value)) << name;
+            EXPECT_FALSE(value.empty()) << name;
+        }
+        for (const char* name : {"VendorURL", "HelpURL"})
+            EXPECT_TRUE(readClassesRootValue(description, name, value)) << name;
+    }
+    ASSERT_EQ(S_OK, servertest::callDllUnregisterServer());
+    for (const auto& row : rows)
+        EXPECT_FALSE(classesRootKeyExists("CLSID\\" + testenv::guidText(*row.clsid)));
 }
 
 TEST_F(ServerRegistrationTest, ComFindsTheClassesByProgIdAndClsid)
@@ -137,6 +187,8 @@ TEST_F(ServerRegistrationTest, FactoriesMakeTheirOwnClass)
          &IID_ICapeThermoPropertyPackage},
         {"ideal package", &CLSID_IdealPropertyPackage, &IID_ICapeThermoPropertyPackage,
          &IID_ICapeThermoSystem},
+        {"1.1 package manager", &CLSID_PropertyPackageManager11,
+         &IID_ICapeThermoPropertyPackageManager, &IID_ICapeThermoSystem},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
@@ -198,6 +250,25 @@ TEST_F(ServerRegistrationTest, CreationFailsWithoutTheCapeOpenTypeLibrary)
         EXPECT_EQ(S_OK, servertest::callDllCanUnloadNow());
     }
     EXPECT_EQ(S_OK, testenv::registerAllTypeLibraries());
+}
+
+// The 1.1 classes need the 1.1 library as well; the 0.9.3 classes do not.
+TEST_F(ServerRegistrationTest, The11ManagerNeedsThe11TypeLibrary)
+{
+    ASSERT_EQ(S_OK, testenv::unregisterTypeLibrary(LIBID_CapeOpen11, 1, 1));
+    for (const RegisteredClass& c : kClasses) {
+        SCOPED_TRACE(c.label);
+        const bool needs11 = IsEqualCLSID(*c.clsid, CLSID_PropertyPackageManager11);
+        ComPtr<IClassFactory> factory;
+        ASSERT_EQ(S_OK, servertest::callDllGetClassObject(*c.clsid, IID_IClassFactory,
+                                                          factory.putVoid()));
+        ComPtr<IUnknown> object;
+        EXPECT_EQ(needs11 ? TYPE_E_LIBNOTREGISTERED : S_OK,
+                  factory->CreateInstance(nullptr, IID_IUnknown, object.putVoid()));
+        EXPECT_EQ(needs11, object.get() == nullptr);
+    }
+    EXPECT_EQ(S_OK, testenv::registerAllTypeLibraries());
+    EXPECT_EQ(S_OK, servertest::callDllCanUnloadNow());
 }
 
 }  // namespace
