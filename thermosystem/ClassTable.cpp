@@ -1,5 +1,6 @@
 #include "ClassTable.h"
 
+#include "CapeCategories.h"
 #include "IdealPropertyPackage.h"
 #include "ProductClasses.h"
 #include "ProductFacts.h"
@@ -9,19 +10,13 @@
 
 namespace {
 
-// What hosts discover the classes by (component categories).
-const GUID kCapeOpenObject = {
-    0x678c09a1, 0x7d66, 0x11d2, {0xa6, 0x7d, 0x00, 0x10, 0x5a, 0x42, 0x88, 0x7f}};
-const GUID kThermoSystem = {
-    0x678c09a3, 0x7d66, 0x11d2, {0xa6, 0x7d, 0x00, 0x10, 0x5a, 0x42, 0x88, 0x7f}};
-const GUID kPropertyPackage = {
-    0x678c09a4, 0x7d66, 0x11d2, {0xa6, 0x7d, 0x00, 0x10, 0x5a, 0x42, 0x88, 0x7f}};
-const GUID kPropertyPackageManager11 = {
-    0xcf51e383, 0x0110, 0x4ed8, {0xac, 0xb7, 0xb5, 0x0c, 0xfd, 0xe6, 0x90, 0x8e}};
-
-const GUID* const kThermoSystemCategories[] = {&kThermoSystem, &kCapeOpenObject, nullptr};
-const GUID* const kPackageCategories[] = {&kPropertyPackage, &kCapeOpenObject, nullptr};
-const GUID* const kManagerCategories[] = {&kPropertyPackageManager11, &kCapeOpenObject, nullptr};
+// What hosts discover the classes by.
+const GUID* const kThermoSystemCategories[] = {&CATID_CapeThermoSystem, &CATID_CapeOpenComponent,
+                                               nullptr};
+const GUID* const kPackageCategories[] = {&CATID_CapePropertyPackage, &CATID_CapeOpenComponent,
+                                          nullptr};
+const GUID* const kManagerCategories[] = {&CATID_CapeThermoPropertyPackageManager11,
+                                          &CATID_CapeOpenComponent, nullptr};
 
 // We have no web site for hosts to link to: the URLs are empty.
 const CapeDescription kThermoSystemDescription = {
