@@ -1,7 +1,7 @@
 // ICapeThermoEquilibriumRoutine: the flash of the material set, given two specifications of
 // three or four texts each (property, basis, phase label[, compound id]). Supported pairs, in
-// either order: temperature + pressure, pressure + enthalpy, temperature or pressure + a phase
-// fraction. The material's state is read, the flash computed, and only then is anything written:
+// either order: temperature + pressure, pressure + enthalpy or entropy, temperature or
+// pressure + a phase fraction. The material's state is read, the flash computed, and only then is anything written:
 // the present phases (CAPE_ATEQUILIBRIUM), each present phase's fraction, phaseFraction,
 // temperature and pressure, and the overall temperature or pressure that was solved for.
 #include <string>
@@ -16,14 +16,14 @@
 
 namespace {
 
-enum class Given { Temperature, Pressure, Enthalpy, PhaseFraction };
+enum class Given { Temperature, Pressure, Enthalpy, Entropy, PhaseFraction };
 
 struct Specification {
     Given given;
     const PackagePhase* phase;  // the phase of a phase fraction; nullptr for the others
 };
 
-// An overall quantity: named by property, basis-free or (for enthalpy) on a mole basis.
+// An overall quantity: named by property, basis-free or (enthalpy, entropy) on a mole basis.
 struct OverallQuantity {
     const char* name;
     Given given;
@@ -33,6 +33,7 @@ const OverallQuantity kOverallQuantities[] = {
     {"temperature", Given::Temperature, false},
     {"pressure", Given::Pressure, false},
     {"enthalpy", Given::Enthalpy, true},
+    {"entropy", Given::Entropy, true},
 };
 
 [[noreturn]] void refuse(HRESULT code, const std::string& message)
@@ -91,7 +92,7 @@ void checkSolutionType(BSTR solutionType)
            "the solution type '" + type + "' is none of Unspecified, Normal, Retrograde");
 }
 
-enum class FlashKind { TP, PH, TVF, PVF };
+enum class FlashKind { TP, PH, PS, TVF, PVF };
 
 struct Request {
     FlashKind kind;
@@ -106,16 +107,17 @@ Request requestOf(const VARIANT& spec1, const VARIANT& spec2, BSTR solutionType)
     checkSolutionType(solutionType);
     if (a.given == b.given)
         refuse(ECapeInvalidArgumentHR, "both specifications give the same property");
-    if (b.given < a.given) std::swap(a, b);  // Temperature < Pressure < Enthalpy < PhaseFraction
+    if (b.given < a.given) std::swap(a, b);  // in the order of Given
     if (a.given == Given::Temperature && b.given == Given::Pressure) return {FlashKind::TP, nullptr};
     if (a.given == Given::Pressure && b.given == Given::Enthalpy) return {FlashKind::PH, nullptr};
+    if (a.given == Given::Pressure && b.given == Given::Entropy) return {FlashKind::PS, nullptr};
     if (a.given == Given::Temperature && b.given == Given::PhaseFraction)
         return {FlashKind::TVF, b.phase};
     if (a.given == Given::Pressure && b.given == Given::PhaseFraction)
         return {FlashKind::PVF, b.phase};
     refuse(ECapeLimitedImplHR, "the ideal package flashes at given temperature and pressure, "
-                               "pressure and enthalpy, or temperature or pressure and a phase "
-                               "fraction; not at this pair");
+                               "pressure and enthalpy or entropy, or temperature or pressure and "
+                               "a phase fraction; not at this pair");
 }
 
 double one(const Material11Access& m, const char* property, const char* basis)
@@ -150,6 +152,11 @@ Solved flash(const Material11Access& m, const Request& request)
     case FlashKind::PH: {
         const double p = one(m, "pressure", nullptr), h = one(m, "enthalpy", "mole");
         return {thermo::flashPH(mixture, z, p, h), "temperature",
+                &thermo::FlashResult::temperature};
+    }
+    case FlashKind::PS: {
+        const double p = one(m, "pressure", nullptr), s = one(m, "entropy", "mole");
+        return {thermo::flashPS(mixture, z, p, s), "temperature",
                 &thermo::FlashResult::temperature};
     }
     case FlashKind::TVF: {

@@ -157,7 +157,7 @@ TEST_F(Package11Test, RefusedFlashesWriteNothing)
     material.set(L"pressure", L"", {101325});
     ASSERT_EQ(S_OK, setMaterial());
     const TextList t = spec(L"temperature", L"", L"Overall"), p = spec(L"pressure", L"", L"Overall"),
-                   s = spec(L"entropy", L"", L"Overall"), vf = spec(L"phaseFraction", L"mole", L"Vapor"),
+                   h = spec(L"enthalpy", L"", L"Overall"), vf = spec(L"phaseFraction", L"mole", L"Vapor"),
                    gas = spec(L"phaseFraction", L"mole", L"Gas"), oneText({L"temperature"});
     Variant number, empty;
     number->vt = VT_R8;
@@ -178,7 +178,7 @@ TEST_F(Package11Test, RefusedFlashesWriteNothing)
         {"one text", &*oneText, &*p, nullptr, [] {}, kInvalidArgument, L"3 or 4 texts"},
         {"an unknown phase", &*t, &*gas, nullptr, [] {}, kInvalidArgument, L"'Gas'"},
         {"the same property twice", &*p, &*p, nullptr, [] {}, kInvalidArgument, L"same property"},
-        {"PS", &*p, &*s, nullptr, [] {}, kLimitedImpl, L"entropy"},
+        {"TH", &*t, &*h, nullptr, [] {}, kLimitedImpl, L"not at this pair"},
         {"retrograde", &*t, &*vf, L"Retrograde", [] {}, kLimitedImpl, L"retrograde"},
         {"a vapour fraction the material lacks", &*t, &*vf, nullptr, [] {}, kPropertyNotAvailable,
          L"phaseFraction (Vapor)"},

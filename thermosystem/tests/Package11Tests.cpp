@@ -43,11 +43,17 @@ struct FlashCase {
     const wchar_t* solvedFor;  // nullptr: none
 };
 
-// The overall enthalpy of the feed flashed at kT, kP: a PH target inside the two-phase region.
+// The overall enthalpy and entropy of the feed flashed at kT, kP: PH and PS targets inside the
+// two-phase region.
 double twoPhaseEnthalpy()
 {
     return thermo::overallEnthalpy(benzeneToluene(),
                                    thermo::flashTP(benzeneToluene(), kFeed, kT, kP));
+}
+double twoPhaseEntropy()
+{
+    return thermo::overallEntropy(benzeneToluene(),
+                                  thermo::flashTP(benzeneToluene(), kFeed, kT, kP));
 }
 
 const FlashCase kFlashes[] = {
@@ -86,6 +92,15 @@ const FlashCase kFlashes[] = {
          m.set(L"enthalpy", L"", {twoPhaseEnthalpy()});
      },
      [] { return thermo::flashPH(benzeneToluene(), kFeed, kP, twoPhaseEnthalpy()); },
+     L"temperature"},
+    {"PS",
+     {L"entropy", L"", L"Overall"},
+     {L"pressure", L"", L"Overall"},
+     [](Material11Double& m) {
+         m.set(L"pressure", L"", {kP});
+         m.set(L"entropy", L"", {twoPhaseEntropy()});
+     },
+     [] { return thermo::flashPS(benzeneToluene(), kFeed, kP, twoPhaseEntropy()); },
      L"temperature"},
     {"TVF",
      {L"temperature", L"", L"Overall"},
@@ -430,7 +445,7 @@ TEST_F(Package11Test, CheckEquilibriumSpecAnswersWhatCalcEquilibriumTakes)
         {"TVF normal", &*t, &*vf, L"Normal", VARIANT_TRUE},
         {"PVF", &*vf, &*p, L"", VARIANT_TRUE},
         {"empty compound id", &*emptyCompound, &*p, nullptr, VARIANT_TRUE},
-        {"PS is not offered", &*p, &*s, nullptr, VARIANT_FALSE},
+        {"PS", &*p, &*s, nullptr, VARIANT_TRUE},
         {"TH is not offered", &*t, &*h, nullptr, VARIANT_FALSE},
         {"retrograde", &*t, &*vf, L"Retrograde", VARIANT_FALSE},
         {"unknown solution type", &*t, &*p, L"Sideways", VARIANT_FALSE},

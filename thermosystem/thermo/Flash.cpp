@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "BracketedRoot.h"
@@ -112,17 +113,83 @@ const PureComponent* singleSubstance(const IdealMixture& mixture, const std::vec
     return substance;
 }
 
-// A feed of one substance whose enthalpy target lies inside the jump at its boiling point: the
-// boiling point, with the vapour fraction from the enthalpy balance. Nothing otherwise.
+// What a flash at given pressure and one overall quantity (enthalpy, entropy) solves for: the
+// quantity of a pure substance in one phase at t and p, and of an equilibrium state. Both rise
+// with T at fixed P; a pure substance's jumps at its boiling point.
+struct OverallQuantity {
+    const char* name;  // in messages
+    const char* unit;
+    const char* flash;  // "PH", "PS"
+    double (*pure)(const PureComponent& component, Phase phase, double t, double p);
+    double (*overall)(const IdealMixture& mixture, const FlashResult& state);
+};
+
+const OverallQuantity kEnthalpy = {
+    "enthalpy", "J/mol", "PH",
+    [](const PureComponent& c, Phase phase, double t, double) { return pureEnthalpy(c, phase, t); },
+    &overallEnthalpy};
+const OverallQuantity kEntropy = {"entropy", "J/(mol K)", "PS", &pureEntropy, &overallEntropy};
+
+// A feed of one substance whose target lies inside the jump at its boiling point: the boiling
+// point, with the vapour fraction from the balance of the quantity. Nothing otherwise.
 std::optional<FlashResult> boilingState(const PureComponent& substance,
-                                        const std::vector<double>& z, double p, double h)
+                                        const std::vector<double>& z, double p, double target,
+                                        const OverallQuantity& quantity)
 {
     if (p >= vaporPressureLimit(substance)) return std::nullopt;
     const double t = saturationTemperature(substance, p);
-    const double hLiquid = pureEnthalpy(substance, Phase::Liquid, t);
-    const double hVapor = pureEnthalpy(substance, Phase::Vapor, t);
-    if (!(h >= hLiquid && h <= hVapor && hVapor > hLiquid)) return std::nullopt;
-    return FlashResult{t, p, (h - hLiquid) / (hVapor - hLiquid), true, true, z, z};
+    const double liquid = quantity.pure(substance, Phase::Liquid, t, p);
+    const double vapor = quantity.pure(substance, Phase::Vapor, t, p);
+    if (!(target >= liquid && target <= vapor && vapor > liquid)) return std::nullopt;
+    return FlashResult{t, p, (target - liquid) / (vapor - liquid), true, true, z, z};
+}
+
+// The equilibrium at p whose overall quantity is the target: T found after doubling/halving a
+// bracket from 300 K within the search range.
+FlashResult flashAtPressure(const IdealMixture& mixture, const std::vector<double>& feed, double p,
+                            double target, const OverallQuantity& quantity)
+{
+    requirePositive("pressure", p, "Pa");
+    if (!std::isfinite(target))
+        throw ThermoError(Failure::InvalidInput, std::string(quantity.name) +
+                                                     " must be a number, not " +
+                                                     formatNumber(target));
+    const std::vector<double> z = checkedFeed(mixture, feed);
+
+    if (const PureComponent* substance = singleSubstance(mixture, z))
+        if (const std::optional<FlashResult> boiling =
+                boilingState(*substance, z, p, target, quantity))
+            return *boiling;
+
+    const auto mismatch = [&](double t) {
+        return quantity.overall(mixture, equilibriumAt(mixture, z, t, p)) - target;
+    };
+    const auto outOfRange = [&](const char* side, double t) {
+        return ThermoError(Failure::NoSolution, "the " + std::string(quantity.name) + " " +
+                                                    formatNumber(target) + " " + quantity.unit +
+                                                    " lies " + side + " that of the feed at " +
+                                                    formatNumber(t) + " K");
+    };
+    double lo = 300, hi = 300;
+    double fLo = mismatch(lo), fHi = fLo;
+    while (fLo > 0) {
+        if (lo == kLowestTemperature) throw outOfRange("below", kLowestTemperature);
+        hi = lo;
+        fHi = fLo;
+        lo = std::max(lo / 2, kLowestTemperature);
+        fLo = mismatch(lo);
+    }
+    while (fHi < 0) {
+        if (hi == kHighestTemperature) throw outOfRange("above", kHighestTemperature);
+        lo = hi;
+        fLo = fHi;
+        hi = std::min(hi * 2, kHighestTemperature);
+        fHi = mismatch(hi);
+    }
+    const double t = findBracketedRoot(mismatch, lo, hi, fLo, fHi, kTemperatureTolerance,
+                                       std::string("temperature of the ") + quantity.flash +
+                                           " flash");
+    return equilibriumAt(mixture, z, t, p);
 }
 
 }  // namespace
@@ -172,45 +239,13 @@ FlashResult flashTVF(const IdealMixture& mixture, const std::vector<double>& fee
 FlashResult flashPH(const IdealMixture& mixture, const std::vector<double>& feed, double p,
                     double h)
 {
-    requirePositive("pressure", p, "Pa");
-    if (!std::isfinite(h))
-        throw ThermoError(Failure::InvalidInput,
-                          "enthalpy must be a number, not " + formatNumber(h));
-    const std::vector<double> z = checkedFeed(mixture, feed);
+    return flashAtPressure(mixture, feed, p, h, kEnthalpy);
+}
 
-    if (const PureComponent* substance = singleSubstance(mixture, z))
-        if (const std::optional<FlashResult> boiling = boilingState(*substance, z, p, h))
-            return *boiling;
-
-    const auto mismatch = [&](double t) {
-        return overallEnthalpy(mixture, equilibriumAt(mixture, z, t, p)) - h;
-    };
-    // Bracket the root by halving and doubling from 300 K within the search range.
-    double lo = 300, hi = 300;
-    double fLo = mismatch(lo), fHi = fLo;
-    while (fLo > 0) {
-        if (lo == kLowestTemperature)
-            throw ThermoError(Failure::NoSolution, "the enthalpy " + formatNumber(h) +
-                                                       " J/mol lies below that of the feed at " +
-                                                       formatNumber(kLowestTemperature) + " K");
-        hi = lo;
-        fHi = fLo;
-        lo = std::max(lo / 2, kLowestTemperature);
-        fLo = mismatch(lo);
-    }
-    while (fHi < 0) {
-        if (hi == kHighestTemperature)
-            throw ThermoError(Failure::NoSolution, "the enthalpy " + formatNumber(h) +
-                                                       " J/mol lies above that of the feed at " +
-                                                       formatNumber(kHighestTemperature) + " K");
-        lo = hi;
-        fLo = fHi;
-        hi = std::min(hi * 2, kHighestTemperature);
-        fHi = mismatch(hi);
-    }
-    const double t = findBracketedRoot(mismatch, lo, hi, fLo, fHi, kTemperatureTolerance,
-                                       "temperature of the PH flash");
-    return equilibriumAt(mixture, z, t, p);
+FlashResult flashPS(const IdealMixture& mixture, const std::vector<double>& feed, double p,
+                    double s)
+{
+    return flashAtPressure(mixture, feed, p, s, kEntropy);
 }
 
 double overallEnthalpy(const IdealMixture& mixture, const FlashResult& state)
@@ -222,6 +257,18 @@ double overallEnthalpy(const IdealMixture& mixture, const FlashResult& state)
     if (state.vaporPresent)
         h += state.vaporFraction * mixture.enthalpy(Phase::Vapor, state.temperature, state.vapor);
     return h;
+}
+
+double overallEntropy(const IdealMixture& mixture, const FlashResult& state)
+{
+    double s = 0;
+    if (state.liquidPresent)
+        s += (1 - state.vaporFraction) *
+             mixture.entropy(Phase::Liquid, state.temperature, state.pressure, state.liquid);
+    if (state.vaporPresent)
+        s += state.vaporFraction *
+             mixture.entropy(Phase::Vapor, state.temperature, state.pressure, state.vapor);
+    return s;
 }
 
 }  // namespace thermo

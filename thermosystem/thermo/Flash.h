@@ -12,6 +12,8 @@
 //       of one substance boils at one temperature, where its enthalpy jumps by Hvap; a target
 //       inside that jump gives the boiling point and the vapour fraction from the enthalpy
 //       balance.
+//  PS   the same with the overall entropy, which also rises with T at fixed P (jumping by
+//       Hvap/T at a pure substance's boiling point).
 // PVF and TVF results at a vapour fraction of 0 or 1 carry the incipient phase's composition
 // with its zero amount; a single-phase TP result carries no composition for the absent phase.
 // All functions take the feed as mole fractions in the mixture's order and throw ThermoError.
@@ -42,7 +44,14 @@ FlashResult flashTVF(const IdealMixture& mixture, const std::vector<double>& fee
 FlashResult flashPH(const IdealMixture& mixture, const std::vector<double>& feed, double p,
                     double h);
 
-// Overall molar enthalpy [J/mol] of a flash result: the phase enthalpies weighted by amount.
+// s: overall molar entropy [J/(mol K)] on the package's reference (ideal gas at 298.15 K and
+// 101325 Pa is 0).
+FlashResult flashPS(const IdealMixture& mixture, const std::vector<double>& feed, double p,
+                    double s);
+
+// Overall molar enthalpy [J/mol] and entropy [J/(mol K)] of a flash result: the phase values
+// weighted by amount.
 double overallEnthalpy(const IdealMixture& mixture, const FlashResult& state);
+double overallEntropy(const IdealMixture& mixture, const FlashResult& state);
 
 }  // namespace thermo

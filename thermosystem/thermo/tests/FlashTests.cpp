@@ -175,30 +175,38 @@ TEST(FlashTVF, BubbleAndDewPressuresAndTheTPFlashBetween)
     }
 }
 
-// Given the enthalpy of a TP flash, PH finds that flash's temperature, in each phase region.
+// Given the enthalpy (entropy) of a TP flash, PH (PS) finds that flash's temperature, in each
+// phase region.
 TEST(FlashPH, RecoversTheTemperatureOfTheTPFlashWhoseEnthalpyItIsGiven)
 {
-    for (const TwoPhaseCase& c : kTwoPhaseCases) {
-        const IdealMixture mixture = mixtureOf(c.feed.ids);
-        const double bubble = flashPVF(mixture, c.feed.z, c.p, 0).temperature;
-        const double dew = flashPVF(mixture, c.feed.z, c.p, 1).temperature;
-        const struct {
-            const char* region;
-            double t;
-        } rows[] = {
-            {"liquid", bubble - 20}, {"at the bubble point", bubble},
-            {"two-phase", c.t},      {"at the dew point", dew},
-            {"vapour", dew + 30},
-        };
-        for (const auto& row : rows) {
-            SCOPED_TRACE(std::string(c.feed.label) + ", " + row.region);
-            const FlashResult tp = flashTP(mixture, c.feed.z, row.t, c.p);
-            const FlashResult ph = flashPH(mixture, c.feed.z, c.p, overallEnthalpy(mixture, tp));
-            EXPECT_NEAR(row.t, ph.temperature, 1e-6);
-            EXPECT_NEAR(tp.vaporFraction, ph.vaporFraction, 1e-6);
-            EXPECT_EQ(c.p, ph.pressure);
+    const struct {
+        const char* flash;
+        FlashResult (*run)(const IdealMixture&, const std::vector<double>&, double, double);
+        double (*overall)(const IdealMixture&, const FlashResult&);
+    } flashes[] = {{"PH", &flashPH, &overallEnthalpy}, {"PS", &flashPS, &overallEntropy}};
+    for (const auto& flash : flashes)
+        for (const TwoPhaseCase& c : kTwoPhaseCases) {
+            const IdealMixture mixture = mixtureOf(c.feed.ids);
+            const double bubble = flashPVF(mixture, c.feed.z, c.p, 0).temperature;
+            const double dew = flashPVF(mixture, c.feed.z, c.p, 1).temperature;
+            const struct {
+                const char* region;
+                double t;
+            } rows[] = {
+                {"liquid", bubble - 20}, {"at the bubble point", bubble},
+                {"two-phase", c.t},      {"at the dew point", dew},
+                {"vapour", dew + 30},
+            };
+            for (const auto& row : rows) {
+                SCOPED_TRACE(std::string(flash.flash) + ": " + c.feed.label + ", " + row.region);
+                const FlashResult tp = flashTP(mixture, c.feed.z, row.t, c.p);
+                const FlashResult found =
+                    flash.run(mixture, c.feed.z, c.p, flash.overall(mixture, tp));
+                EXPECT_NEAR(row.t, found.temperature, 1e-6);
+                EXPECT_NEAR(tp.vaporFraction, found.vaporFraction, 1e-6);
+                EXPECT_EQ(c.p, found.pressure);
+            }
         }
-    }
 }
 
 // A single substance boils at one temperature; enthalpies between its saturated liquid and
@@ -223,6 +231,21 @@ TEST(FlashPH, SingleSubstanceInsideItsBoilingJump)
     const FlashResult steam = flashPH(water, {1}, kAtmosphere, hVapor + 1000);
     EXPECT_GT(steam.temperature, tb);
     EXPECT_EQ(1, steam.vaporFraction);
+}
+
+// Entropies between the saturated liquid and vapour of a single substance: its boiling point and
+// the lever-rule vapour fraction, as for enthalpy.
+TEST(FlashPS, SingleSubstanceInsideItsBoilingJump)
+{
+    const IdealMixture water = mixtureOf({"water"});
+    const double tb = saturationTemperature(component("water"), kAtmosphere);
+    const double sLiquid = water.entropy(Phase::Liquid, tb, kAtmosphere, {1});
+    const double sVapor = water.entropy(Phase::Vapor, tb, kAtmosphere, {1});
+    ASSERT_GT(sVapor, sLiquid);
+    const FlashResult r = flashPS(water, {1}, kAtmosphere, 0.4 * sLiquid + 0.6 * sVapor);
+    EXPECT_NEAR(tb, r.temperature, 1e-9);
+    EXPECT_NEAR(0.6, r.vaporFraction, 1e-12);
+    EXPECT_TRUE(r.liquidPresent && r.vaporPresent);
 }
 
 // Equimolar benzene/toluene at 1 atm, a classic nearly ideal system: it starts to boil near
@@ -286,6 +309,11 @@ TEST(Flash, RefusedRequestsNameTheCause)
          Failure::NoSolution, "the enthalpy 1e+12 J/mol lies above that of the feed at 100000 K"},
         {"enthalpy below any temperature", [&] { flashPH(binary, z, kAtmosphere, -1e12); },
          Failure::NoSolution, "the enthalpy -1e+12 J/mol lies below that of the feed at 1 K"},
+        {"infinite entropy", [&] { flashPS(binary, z, kAtmosphere, INFINITY); },
+         Failure::InvalidInput, "entropy must be a number"},
+        {"entropy above any temperature", [&] { flashPS(binary, z, kAtmosphere, 1e9); },
+         Failure::NoSolution,
+         "the entropy 1e+09 J/(mol K) lies above that of the feed at 100000 K"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
