@@ -69,9 +69,9 @@ public:
         ComPtr<ITypeLib> library11, library093;
         HRESULT hr = loadRegisteredTypeLib(LIBID_CapeOpen11, 1, 1, library11);
         if (SUCCEEDED(hr)) hr = loadRegisteredTypeLib(LIBID_CapeOpen, 0, 93, library093);
-        const IID* const iids[] = {&__uuidof(Primary), &__uuidof(Others)...,
-                                   &IID_ICapeIdentification, &IID_ICapeUtilities, &IID_ECapeUser,
-                                   &IID_ECapeRoot};
+        const IID* const iids[] = {&__uuidof(Primary),       &__uuidof(Others)...,
+                                   &IID_ICapeIdentification, &IID_ICapeUtilities,
+                                   &IID_ECapeUser,           &IID_ECapeRoot};
         for (std::size_t i = 0; SUCCEEDED(hr) && i < kInterfaceCount; ++i) {
             hr = library11->GetTypeInfoOfGuid(*iids[i], m_typeInfo[i].put());
             if (FAILED(hr)) hr = library093->GetTypeInfoOfGuid(*iids[i], m_typeInfo[i].put());

@@ -45,10 +45,7 @@ public:
     {
         return text(operation, m_operation);
     }
-    HRESULT STDMETHODCALLTYPE get_moreInfo(BSTR* moreInfo) override
-    {
-        return text(moreInfo, "");
-    }
+    HRESULT STDMETHODCALLTYPE get_moreInfo(BSTR* moreInfo) override { return text(moreInfo, ""); }
 
     // The failure of a method of the owner; an empty message is described by its code.
     void keepFailure(HRESULT code, const std::string& message, const char* interfaceName,

@@ -20,24 +20,37 @@ const GUID* const kManagerCategories[] = {&CATID_CapeThermoPropertyPackageManage
 
 // We have no web site for hosts to link to: the URLs are empty.
 const CapeDescription kThermoSystemDescription = {
-    "Reference thermo system", "CAPE-OPEN thermo system offering the ideal property package",
-    "1.0", kProductVersionA, "", "",
+    "Reference thermo system",
+    "CAPE-OPEN thermo system offering the ideal property package",
+    "1.0",
+    kProductVersionA,
+    "",
+    "",
     "Reference thermo system: ideal vapour and liquid (Raoult's law)"};
 const CapeDescription kPackageDescription = {
-    "Ideal", "Ideal vapour and liquid (Raoult's law) with DIPPR vapour pressures", "1.0",
-    kProductVersionA, "", "", "Ideal property package of the reference thermo system"};
+    "Ideal",
+    "Ideal vapour and liquid (Raoult's law) with DIPPR vapour pressures",
+    "1.0",
+    kProductVersionA,
+    "",
+    "",
+    "Ideal property package of the reference thermo system"};
 const CapeDescription kManagerDescription = {
     "Reference property package manager",
-    "CAPE-OPEN 1.1 property package manager offering the ideal property package", "1.1",
-    kProductVersionA, "", "", "Reference property package manager: ideal vapour and liquid"};
+    "CAPE-OPEN 1.1 property package manager offering the ideal property package",
+    "1.1",
+    kProductVersionA,
+    "",
+    "",
+    "Reference property package manager: ideal vapour and liquid"};
 
 const ServerClass kClasses[] = {
     {&CLSID_DefaultThermoSystem, product::kThermoSystemProgId,
      product::kThermoSystemIndependentProgId, "Reference CAPE-OPEN thermo system", true,
      &CReferenceThermoSystem::create, kThermoSystemCategories, &kThermoSystemDescription},
     {&CLSID_IdealPropertyPackage, product::kPackageProgId, product::kPackageIndependentProgId,
-     "Ideal CAPE-OPEN property package", true, &CIdealPropertyPackage::create,
-     kPackageCategories, &kPackageDescription},
+     "Ideal CAPE-OPEN property package", true, &CIdealPropertyPackage::create, kPackageCategories,
+     &kPackageDescription},
     {&CLSID_PropertyPackageManager11, product::kPackageManagerProgId,
      product::kPackageManagerIndependentProgId, "Reference CAPE-OPEN 1.1 property package manager",
      true, &CPropertyPackageManager11::create, kManagerCategories, &kManagerDescription},

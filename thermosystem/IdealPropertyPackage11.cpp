@@ -6,8 +6,8 @@
 #include "ProductFacts.h"
 
 CIdealPropertyPackage11::CIdealPropertyPackage11()
-    : Cape11Object({kIdealPackageName,
-                    "Ideal vapour and liquid (Raoult's law) with DIPPR vapour pressures"})
+    : Cape11Object(
+          {kIdealPackageName, "Ideal vapour and liquid (Raoult's law) with DIPPR vapour pressures"})
 {
 }
 
@@ -33,12 +33,12 @@ const Material11Access& CIdealPropertyPackage11::material() const
 // later calculation must not silently run on it.
 HRESULT STDMETHODCALLTYPE CIdealPropertyPackage11::SetMaterial(IDispatch* material)
 {
-    return guarded<ICapeThermoMaterialContext>(
-        "ICapeThermoMaterialContext", "SetMaterial", [&]() -> HRESULT {
-            m_material.reset();
-            m_material.emplace(material);
-            return S_OK;
-        });
+    return guarded<ICapeThermoMaterialContext>("ICapeThermoMaterialContext", "SetMaterial",
+                                               [&]() -> HRESULT {
+                                                   m_material.reset();
+                                                   m_material.emplace(material);
+                                                   return S_OK;
+                                               });
 }
 
 HRESULT STDMETHODCALLTYPE CIdealPropertyPackage11::UnsetMaterial()

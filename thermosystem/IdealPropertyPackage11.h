@@ -33,8 +33,8 @@ public:
                                               VARIANT* casnos) override;
     HRESULT STDMETHODCALLTYPE GetConstPropList(VARIANT* props) override;
     HRESULT STDMETHODCALLTYPE GetNumCompounds(long* num) override;
-    HRESULT STDMETHODCALLTYPE GetPDependentProperty(VARIANT props, double pressure,
-                                                    VARIANT compIds, VARIANT* propVals) override;
+    HRESULT STDMETHODCALLTYPE GetPDependentProperty(VARIANT props, double pressure, VARIANT compIds,
+                                                    VARIANT* propVals) override;
     HRESULT STDMETHODCALLTYPE GetPDependentPropList(VARIANT* props) override;
     HRESULT STDMETHODCALLTYPE GetTDependentProperty(VARIANT props, double temperature,
                                                     VARIANT compIds, VARIANT* propVals) override;

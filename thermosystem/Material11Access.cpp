@@ -10,8 +10,7 @@ namespace {
 ComPtr<ICapeThermoMaterial> materialOf(IDispatch* material)
 {
     ComPtr<ICapeThermoMaterial> found;
-    if (!material ||
-        FAILED(material->QueryInterface(IID_ICapeThermoMaterial, found.putVoid())))
+    if (!material || FAILED(material->QueryInterface(IID_ICapeThermoMaterial, found.putVoid())))
         throw CapeError(ECapeInvalidArgumentHR,
                         "the material given does not implement ICapeThermoMaterial");
     return found;
@@ -72,8 +71,7 @@ std::string describe(const std::string& property, const char* phase)
 }  // namespace
 
 Material11Access::Material11Access(IDispatch* material)
-    : m_material(materialOf(material)),
-      m_compounds(compoundsOf(material)),
+    : m_material(materialOf(material)), m_compounds(compoundsOf(material)),
       m_mixture(thermo::IdealMixture::fromIds(compoundIdsOf(*m_compounds.get())))
 {
 }
@@ -133,8 +131,7 @@ std::vector<std::string> Material11Access::presentPhases() const
 {
     Variant labels, statuses;
     clearErrorInfo();
-    check(m_material->GetPresentPhases(labels.get(), statuses.get()),
-          "give its present phases");
+    check(m_material->GetPresentPhases(labels.get(), statuses.get()), "give its present phases");
     return stringListOf(*labels.get(), "the material's present phases");
 }
 

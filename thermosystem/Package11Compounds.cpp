@@ -46,12 +46,12 @@ const TDependentProperty kTDependent[] = {
 // Universal constants of 1.1 hosts beyond the three the thermodynamics keeps.
 const thermo::UniversalConstant kMoreUniversalConstants[] = {
     {"idealGasStateReferencePressure", thermo::kReferencePressure},  // Pa
-    {"speedOfLightInVacuum", 299792458.0},                            // m/s
-    {"standardAccelerationOfGravity", 9.80665},                       // m/s2
+    {"speedOfLightInVacuum", 299792458.0},                           // m/s
+    {"standardAccelerationOfGravity", 9.80665},                      // m/s2
 };
 const char* const kUniversalConstantIds[] = {
-    "avogadroConstant",     "boltzmannConstant",           "idealGasStateReferencePressure",
-    "molarGasConstant",     "speedOfLightInVacuum",        "standardAccelerationOfGravity",
+    "avogadroConstant", "boltzmannConstant",    "idealGasStateReferencePressure",
+    "molarGasConstant", "speedOfLightInVacuum", "standardAccelerationOfGravity",
 };
 
 // The compounds a caller names; VT_EMPTY is all of the package's, in its order.
@@ -123,8 +123,7 @@ HRESULT STDMETHODCALLTYPE CIdealPropertyPackage11::GetCompoundList(VARIANT* comp
                                                                    VARIANT* formulae,
                                                                    VARIANT* names,
                                                                    VARIANT* boilTemps,
-                                                                   VARIANT* molwts,
-                                                                   VARIANT* casnos)
+                                                                   VARIANT* molwts, VARIANT* casnos)
 {
     return guarded<ICapeThermoCompounds>(
         "ICapeThermoCompounds", "GetCompoundList", [&]() -> HRESULT {
@@ -175,12 +174,12 @@ HRESULT STDMETHODCALLTYPE CIdealPropertyPackage11::GetPDependentProperty(VARIANT
 
 HRESULT STDMETHODCALLTYPE CIdealPropertyPackage11::GetPDependentPropList(VARIANT* props)
 {
-    return guarded<ICapeThermoCompounds>(
-        "ICapeThermoCompounds", "GetPDependentPropList", [&]() -> HRESULT {
-            requireOut(props, "the property list");
-            putStrings(props, {});
-            return S_OK;
-        });
+    return guarded<ICapeThermoCompounds>("ICapeThermoCompounds", "GetPDependentPropList",
+                                         [&]() -> HRESULT {
+                                             requireOut(props, "the property list");
+                                             putStrings(props, {});
+                                             return S_OK;
+                                         });
 }
 
 // Property-major, like the constants.
@@ -192,10 +191,10 @@ HRESULT STDMETHODCALLTYPE CIdealPropertyPackage11::GetTDependentProperty(VARIANT
     return guarded<ICapeThermoCompounds>(
         "ICapeThermoCompounds", "GetTDependentProperty", [&]() -> HRESULT {
             requireOut(propVals, "the property values");
-            const auto properties =
-                lookUpAll(stringListOf(props, "the property names"),
-                          [](std::string_view name) { return thermo::findByName(kTDependent, name); },
-                          ECapeThrmPropertyNotAvailableHR, "the temperature-dependent property");
+            const auto properties = lookUpAll(
+                stringListOf(props, "the property names"),
+                [](std::string_view name) { return thermo::findByName(kTDependent, name); },
+                ECapeThrmPropertyNotAvailableHR, "the temperature-dependent property");
             const auto compounds = compoundsOf(compIds);
             thermo::requirePositive("temperature", temperature, "K");
             std::vector<double> values;
@@ -211,14 +210,15 @@ HRESULT STDMETHODCALLTYPE CIdealPropertyPackage11::GetTDependentProperty(VARIANT
 
 HRESULT STDMETHODCALLTYPE CIdealPropertyPackage11::GetTDependentPropList(VARIANT* props)
 {
-    return guarded<ICapeThermoCompounds>(
-        "ICapeThermoCompounds", "GetTDependentPropList", [&]() -> HRESULT {
-            requireOut(props, "the property list");
-            std::vector<std::string> names;
-            for (const TDependentProperty& p : kTDependent) names.push_back(p.name);
-            putStrings(props, names);
-            return S_OK;
-        });
+    return guarded<ICapeThermoCompounds>("ICapeThermoCompounds", "GetTDependentPropList",
+                                         [&]() -> HRESULT {
+                                             requireOut(props, "the property list");
+                                             std::vector<std::string> names;
+                                             for (const TDependentProperty& p : kTDependent)
+                                                 names.push_back(p.name);
+                                             putStrings(props, names);
+                                             return S_OK;
+                                         });
 }
 
 HRESULT STDMETHODCALLTYPE CIdealPropertyPackage11::GetUniversalConstant(BSTR constantId,

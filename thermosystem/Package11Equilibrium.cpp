@@ -67,12 +67,13 @@ Specification specificationOf(const VARIANT& spec, const char* which)
     }
     const OverallQuantity* quantity = thermo::findByName(kOverallQuantities, property);
     if (!quantity)
-        refuse(ECapeLimitedImplHR, std::string(which) + ": the ideal package does not flash at a "
-                                                        "given " + property);
+        refuse(ECapeLimitedImplHR, std::string(which) +
+                                       ": the ideal package does not flash at a "
+                                       "given " +
+                                       property);
     if (!thermo::equalsIgnoringCase(phase, "Overall"))
         refuse(ECapeLimitedImplHR, std::string(which) + ": " + property +
-                                       " is taken for the Overall phase only, not '" + phase +
-                                       "'");
+                                       " is taken for the Overall phase only, not '" + phase + "'");
     if (!basis.empty() && !(quantity->takesMoleBasis && isMoleBasis(basis)))
         refuse(ECapeLimitedImplHR,
                std::string(which) + ": the basis '" + basis + "' is not taken for " + property);
@@ -108,7 +109,8 @@ Request requestOf(const VARIANT& spec1, const VARIANT& spec2, BSTR solutionType)
     if (a.given == b.given)
         refuse(ECapeInvalidArgumentHR, "both specifications give the same property");
     if (b.given < a.given) std::swap(a, b);  // in the order of Given
-    if (a.given == Given::Temperature && b.given == Given::Pressure) return {FlashKind::TP, nullptr};
+    if (a.given == Given::Temperature && b.given == Given::Pressure)
+        return {FlashKind::TP, nullptr};
     if (a.given == Given::Pressure && b.given == Given::Enthalpy) return {FlashKind::PH, nullptr};
     if (a.given == Given::Pressure && b.given == Given::Entropy) return {FlashKind::PS, nullptr};
     if (a.given == Given::Temperature && b.given == Given::PhaseFraction)
@@ -209,7 +211,8 @@ HRESULT STDMETHODCALLTYPE CIdealPropertyPackage11::CalcEquilibrium(VARIANT speci
             for (const PhaseFound& found : phases) {
                 if (!found.present) continue;
                 bool isAllowed = allowed.empty();
-                for (const PackagePhase* phase : allowed) isAllowed = isAllowed || phase == &found.phase;
+                for (const PackagePhase* phase : allowed)
+                    isAllowed = isAllowed || phase == &found.phase;
                 // A flash restricted to fewer phases is another calculation than this one.
                 if (!isAllowed)
                     refuse(ECapeLimitedImplHR,

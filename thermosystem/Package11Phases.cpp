@@ -21,8 +21,7 @@ HRESULT STDMETHODCALLTYPE CIdealPropertyPackage11::GetNumPhases(long* num)
 // The state of aggregation as a text; the attributes the package keeps nothing for (key and
 // excluded compound, descriptions, type of solid) are empty.
 HRESULT STDMETHODCALLTYPE CIdealPropertyPackage11::GetPhaseInfo(BSTR phaseLabel,
-                                                                BSTR phaseAttribute,
-                                                                VARIANT* value)
+                                                                BSTR phaseAttribute, VARIANT* value)
 {
     return guarded<ICapeThermoPhases>("ICapeThermoPhases", "GetPhaseInfo", [&]() -> HRESULT {
         requireOut(value, "the phase attribute");

@@ -25,7 +25,8 @@ constexpr char kHeatCapacityCp[] = "heatCapacityCp";
 // to a pair of phases.
 const PropertyDefinition* findSinglePhaseProperty(std::string_view name) noexcept
 {
-    if (thermo::equalsIgnoringCase(name, kHeatCapacityCp)) return thermo::findProperty("heatCapacity");
+    if (thermo::equalsIgnoringCase(name, kHeatCapacityCp))
+        return thermo::findProperty("heatCapacity");
     const PropertyDefinition* property = thermo::findProperty(name);
     return property && property->id != thermo::PropertyId::KValues ? property : nullptr;
 }
@@ -58,8 +59,9 @@ std::vector<const PackagePhase*> phasePair(const VARIANT& labels)
 {
     const std::vector<std::string> texts = stringListOf(labels, "the phase labels");
     if (texts.size() != 2)
-        throw CapeError(ECapeInvalidArgumentHR, "a two-phase property needs two phase labels, not " +
-                                                    std::to_string(texts.size()));
+        throw CapeError(ECapeInvalidArgumentHR,
+                        "a two-phase property needs two phase labels, not " +
+                            std::to_string(texts.size()));
     const PackagePhase* first = &packagePhase(texts[0]);
     const PackagePhase* second = &packagePhase(texts[1]);
     if (first == second)
@@ -113,8 +115,8 @@ HRESULT STDMETHODCALLTYPE CIdealPropertyPackage11::CalcSinglePhaseProp(VARIANT p
             std::vector<std::vector<double>> results;
             for (const PropertyDefinition* property : properties)
                 results.push_back(thermo::calculateProperty(m.mixture(), *property, phase.phase,
-                                                            thermo::CalculationType::Mixture, t,
-                                                            p, x));
+                                                            thermo::CalculationType::Mixture, t, p,
+                                                            x));
             // Written under the name asked for, which is the one the host will read.
             for (std::size_t i = 0; i < names.size(); ++i)
                 m.setSinglePhaseProp(names[i], phase.label, properties[i]->basis, results[i]);
@@ -140,8 +142,8 @@ HRESULT STDMETHODCALLTYPE CIdealPropertyPackage11::CalcTwoPhaseProp(VARIANT prop
                 std::vector<double> x;
                 m.tpFraction(phases[i]->label, t, p, x);
                 logPhi[i] = thermo::calculateProperty(
-                    m.mixture(), *thermo::findProperty("logFugacityCoefficient"),
-                    phases[i]->phase, thermo::CalculationType::Mixture, t, p, x);
+                    m.mixture(), *thermo::findProperty("logFugacityCoefficient"), phases[i]->phase,
+                    thermo::CalculationType::Mixture, t, p, x);
             }
             const std::vector<std::string> labels = {phases[0]->label, phases[1]->label};
             std::vector<std::vector<double>> results;
@@ -166,8 +168,8 @@ HRESULT STDMETHODCALLTYPE CIdealPropertyPackage11::CheckSinglePhasePropSpec(BSTR
     return guarded<ICapeThermoPropertyRoutine>(
         "ICapeThermoPropertyRoutine", "CheckSinglePhasePropSpec", [&]() -> HRESULT {
             requireOut(valid, "the answer");
-            const bool known = findSinglePhaseProperty(utf8Of(property)) &&
-                               findPackagePhase(utf8Of(phaseLabel));
+            const bool known =
+                findSinglePhaseProperty(utf8Of(property)) && findPackagePhase(utf8Of(phaseLabel));
             *valid = known ? VARIANT_TRUE : VARIANT_FALSE;
             return S_OK;
         });

@@ -60,22 +60,25 @@ const struct Shape {
 };
 
 // A CAPE-OPEN component: what hosts discover it by, under its class key.
-const GUID kCategoryA = {0x678c09a1, 0x7d66, 0x11d2, {0xa6, 0x7d, 0x00, 0x10, 0x5a, 0x42, 0x88, 0x7f}};
-const GUID kCategoryB = {0xcf51e383, 0x0110, 0x4ed8, {0xac, 0xb7, 0xb5, 0x0c, 0xfd, 0xe6, 0x90, 0x8e}};
+const GUID kCategoryA = {
+    0x678c09a1, 0x7d66, 0x11d2, {0xa6, 0x7d, 0x00, 0x10, 0x5a, 0x42, 0x88, 0x7f}};
+const GUID kCategoryB = {
+    0xcf51e383, 0x0110, 0x4ed8, {0xac, 0xb7, 0xb5, 0x0c, 0xfd, 0xe6, 0x90, 0x8e}};
 const GUID* const kCategories[] = {&kCategoryA, &kCategoryB, nullptr};
 const CapeDescription kDescription = {"Test name", "Test description", "1.1", "2.3.4", "",
-                                      nullptr, "About the test"};
-const ServerClass kCapeComponent = {&kTestClsid, kProgId,      kIndependent, "A test class",
-                                    true,        &noObject,    kCategories,  &kDescription};
+                                      nullptr,     "About the test"};
+const ServerClass kCapeComponent = {&kTestClsid, kProgId,   kIndependent, "A test class",
+                                    true,        &noObject, kCategories,  &kDescription};
 
 class ClassRegistrationTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
         RegDeleteKeyA(HKEY_CLASSES_ROOT, (kClassKey + "\\Foreign").c_str());
-        RegDeleteKeyA(HKEY_CLASSES_ROOT,
-                      (kClassKey + "\\Implemented Categories\\{00000000-0000-0000-0000-000000000001}")
-                          .c_str());
+        RegDeleteKeyA(
+            HKEY_CLASSES_ROOT,
+            (kClassKey + "\\Implemented Categories\\{00000000-0000-0000-0000-000000000001}")
+                .c_str());
         for (const Shape& shape : kShapes) unregisterServerClasses({&shape.serverClass, 1});
         unregisterServerClasses({&kCapeComponent, 1});
     }

@@ -49,8 +49,7 @@ Material11Double::Material11Double(std::vector<std::wstring> compoundIds)
 {
 }
 
-Material11Double::Key Material11Double::key(const std::wstring& property,
-                                            const std::wstring& phase)
+Material11Double::Key Material11Double::key(const std::wstring& property, const std::wstring& phase)
 {
     return {lower(property), lower(phase)};
 }
@@ -152,14 +151,15 @@ HRESULT STDMETHODCALLTYPE Material11Double::GetPresentPhases(VARIANT* phaseLabel
     SAFEARRAY* statuses =
         SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(m_presentStatuses.size()));
     SafeArrayData<LONG> data(statuses);
-    for (std::size_t i = 0; i < m_presentStatuses.size(); ++i) data.data()[i] = m_presentStatuses[i];
+    for (std::size_t i = 0; i < m_presentStatuses.size(); ++i)
+        data.data()[i] = m_presentStatuses[i];
     phaseStatus->vt = VT_ARRAY | VT_I4;
     phaseStatus->parray = statuses;
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE Material11Double::GetSinglePhaseProp(BSTR property, BSTR phaseLabel,
-                                                               BSTR, VARIANT* results)
+HRESULT STDMETHODCALLTYPE Material11Double::GetSinglePhaseProp(BSTR property, BSTR phaseLabel, BSTR,
+                                                               VARIANT* results)
 {
     return get(textOf(property), textOf(phaseLabel), results);
 }
@@ -187,10 +187,9 @@ HRESULT STDMETHODCALLTYPE Material11Double::SetOverallProp(BSTR property, BSTR b
 HRESULT STDMETHODCALLTYPE Material11Double::SetPresentPhases(VARIANT phaseLabels,
                                                              VARIANT phaseStatus)
 {
-    if (phaseStatus.vt != (VT_ARRAY | VT_I4) && phaseStatus.vt != VT_EMPTY)
-        return kInvalidArgument;
-    m_presentLabels = phaseLabels.vt == VT_EMPTY ? std::vector<std::wstring>()
-                                                 : servertest::strings(phaseLabels);
+    if (phaseStatus.vt != (VT_ARRAY | VT_I4) && phaseStatus.vt != VT_EMPTY) return kInvalidArgument;
+    m_presentLabels =
+        phaseLabels.vt == VT_EMPTY ? std::vector<std::wstring>() : servertest::strings(phaseLabels);
     m_presentStatuses.clear();
     if (phaseStatus.vt != VT_EMPTY) {
         LONG upper = -1;

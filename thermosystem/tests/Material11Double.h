@@ -21,7 +21,7 @@ class Material11Double final : public EarlyBoundOnly<ICapeThermoMaterial>,
                                public EarlyBoundOnly<ICapeThermoCompounds> {
 public:
     struct SetCall {
-        std::wstring property, phase;      // phase "" for SetOverallProp
+        std::wstring property, phase;       // phase "" for SetOverallProp
         std::optional<std::wstring> basis;  // nullopt: NULL BSTR
         std::vector<double> values;
         VARTYPE valuesType;
@@ -57,12 +57,11 @@ public:
     HRESULT STDMETHODCALLTYPE GetOverallProp(BSTR property, BSTR basis, VARIANT* results) override;
     HRESULT STDMETHODCALLTYPE GetOverallTPFraction(double* temperature, double* pressure,
                                                    VARIANT* composition) override;
-    HRESULT STDMETHODCALLTYPE GetPresentPhases(VARIANT* phaseLabels,
-                                               VARIANT* phaseStatus) override;
+    HRESULT STDMETHODCALLTYPE GetPresentPhases(VARIANT* phaseLabels, VARIANT* phaseStatus) override;
     HRESULT STDMETHODCALLTYPE GetSinglePhaseProp(BSTR property, BSTR phaseLabel, BSTR basis,
                                                  VARIANT* results) override;
-    HRESULT STDMETHODCALLTYPE GetTPFraction(BSTR phaseLabel, double* temperature,
-                                            double* pressure, VARIANT* composition) override;
+    HRESULT STDMETHODCALLTYPE GetTPFraction(BSTR phaseLabel, double* temperature, double* pressure,
+                                            VARIANT* composition) override;
     HRESULT STDMETHODCALLTYPE GetTwoPhaseProp(BSTR, VARIANT, BSTR, VARIANT*) override
     {
         return E_NOTIMPL;

@@ -70,7 +70,8 @@ TEST_F(PackageManager11Test, ListsAndMakesTheIdealPackage)
 TEST_F(Package11Test, CalculationsWithoutAMaterialAreOutOfOrder)
 {
     const TextList props({L"enthalpy"}), pair({L"Vapor", L"Liquid"});
-    const TextList t = spec(L"temperature", L"", L"Overall"), p = spec(L"pressure", L"", L"Overall");
+    const TextList t = spec(L"temperature", L"", L"Overall"),
+                   p = spec(L"pressure", L"", L"Overall");
     Bstr vapor(L"Vapor");
     Variant moles, out1, out2, out3, out4;
     const struct {
@@ -156,8 +157,9 @@ TEST_F(Package11Test, RefusedFlashesWriteNothing)
     material.set(L"temperature", L"", {368});
     material.set(L"pressure", L"", {101325});
     ASSERT_EQ(S_OK, setMaterial());
-    const TextList t = spec(L"temperature", L"", L"Overall"), p = spec(L"pressure", L"", L"Overall"),
-                   h = spec(L"enthalpy", L"", L"Overall"), vf = spec(L"phaseFraction", L"mole", L"Vapor"),
+    const TextList t = spec(L"temperature", L"", L"Overall"),
+                   p = spec(L"pressure", L"", L"Overall"), h = spec(L"enthalpy", L"", L"Overall"),
+                   vf = spec(L"phaseFraction", L"mole", L"Vapor"),
                    gas = spec(L"phaseFraction", L"mole", L"Gas"), oneText({L"temperature"});
     Variant number, empty;
     number->vt = VT_R8;
@@ -200,14 +202,17 @@ TEST_F(Package11Test, RefusedFlashesWriteNothing)
          },
          kLimitedImpl, L"does not allow"},
         {"an allowed phase the package does not have", &*t, &*p, nullptr,
-         [&] { material.allowPhases({L"Vapor", L"Solid"}); }, kInvalidArgument, L"'Solid'"},
+         [&] {
+             material.allowPhases({L"Vapor", L"Solid"});
+         },
+         kInvalidArgument, L"'Solid'"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
         row.arrange();
         Bstr type(row.solutionType);
-        EXPECT_EQ(row.expected, package.equilibrium->CalcEquilibrium(*row.spec1, *row.spec2,
-                                                                     type.get()));
+        EXPECT_EQ(row.expected,
+                  package.equilibrium->CalcEquilibrium(*row.spec1, *row.spec2, type.get()));
         EXPECT_TRUE(errorMentions(row.mentions));
         EXPECT_NE(std::wstring::npos, lastFailure().find(row.mentions)) << "ECapeUser";
         EXPECT_TRUE(material.setCalls().empty());
@@ -286,8 +291,8 @@ TEST_F(Package11Test, MalformedQueriesGetClearCodes)
          [&] { return package.phases->GetPhaseList(a.get(), nullptr, b.get()); }, E_POINTER},
         {"GetCompoundList NULL",
          [&] {
-             return package.compounds->GetCompoundList(a.get(), b.get(), c.get(), d.get(),
-                                                       e.get(), nullptr);
+             return package.compounds->GetCompoundList(a.get(), b.get(), c.get(), d.get(), e.get(),
+                                                       nullptr);
          },
          E_POINTER},
         {"GetNumCompounds NULL", [&] { return package.compounds->GetNumCompounds(nullptr); },
@@ -299,12 +304,9 @@ TEST_F(Package11Test, MalformedQueriesGetClearCodes)
          [&] { return package.compounds->GetCompoundConstant(*colour, *benzene, out.put()); },
          kPropertyNotAvailable},
         {"GetCompoundConstant NULL",
-         [&] { return package.compounds->GetCompoundConstant(*mw, *benzene, nullptr); },
-         E_POINTER},
+         [&] { return package.compounds->GetCompoundConstant(*mw, *benzene, nullptr); }, E_POINTER},
         {"GetTDependentProperty below absolute zero",
-         [&] {
-             return package.compounds->GetTDependentProperty(*psat, -1, *benzene, out.put());
-         },
+         [&] { return package.compounds->GetTDependentProperty(*psat, -1, *benzene, out.put()); },
          kInvalidArgument},
         {"GetTDependentProperty unknown property",
          [&] {
@@ -313,8 +315,7 @@ TEST_F(Package11Test, MalformedQueriesGetClearCodes)
          kPropertyNotAvailable},
         {"GetPDependentProperty of anything",
          [&] {
-             return package.compounds->GetPDependentProperty(*psat, 1e5, *nothing.get(),
-                                                             out.put());
+             return package.compounds->GetPDependentProperty(*psat, 1e5, *nothing.get(), out.put());
          },
          kPropertyNotAvailable},
         {"GetUniversalConstant unknown",

@@ -165,7 +165,7 @@ TEST_F(Package11Test, FlashesGiveTheNumbersOfTheThermodynamicsAndLeaveThe11State
         }
         if (row.solvedFor)
             expectNear({std::wstring(row.solvedFor) == L"temperature" ? expected.temperature
-                                                                       : expected.pressure},
+                                                                      : expected.pressure},
                        material.stored(row.solvedFor, L""));
         // Bases as 1.1 clients expect them: fractions on a mole basis, T and P without one.
         for (const Material11Double::SetCall& call : material.setCalls()) {
@@ -193,9 +193,10 @@ TEST_F(Package11Test, SinglePhasePropertiesAreComputedFromThePhaseStateOnTheMate
                material.stored(L"enthalpy", L"Liquid"));
     expectNear({mixture.heatCapacity(thermo::Phase::Liquid, kT, x)},
                material.stored(L"heatCapacityCp", L"Liquid"));
-    expectNear({thermo::logFugacityCoefficient(mixture.component(0), thermo::Phase::Liquid, kT, kP),
-                thermo::logFugacityCoefficient(mixture.component(1), thermo::Phase::Liquid, kT, kP)},
-               material.stored(L"logFugacityCoefficient", L"Liquid"));
+    expectNear(
+        {thermo::logFugacityCoefficient(mixture.component(0), thermo::Phase::Liquid, kT, kP),
+         thermo::logFugacityCoefficient(mixture.component(1), thermo::Phase::Liquid, kT, kP)},
+        material.stored(L"logFugacityCoefficient", L"Liquid"));
     ASSERT_EQ(3u, material.setCalls().size());
     EXPECT_EQ(L"Liquid", material.setCalls()[0].phase) << "written under the package's label";
     EXPECT_EQ(L"mole", material.setCalls()[0].basis.value_or(L"NULL"));
@@ -280,14 +281,14 @@ TEST_F(Package11Test, LnPhiForAGivenStateWithDerivatives)
 TEST_F(Package11Test, CompoundListAndConstantsAreThe093PackagesInTyped11Form)
 {
     Variant ids, formulae, names, boilTemps, molwts, casnos;
-    ASSERT_EQ(S_OK, package.compounds->GetCompoundList(ids.get(), formulae.get(), names.get(),
-                                                       boilTemps.get(), molwts.get(),
-                                                       casnos.get()));
+    ASSERT_EQ(S_OK,
+              package.compounds->GetCompoundList(ids.get(), formulae.get(), names.get(),
+                                                 boilTemps.get(), molwts.get(), casnos.get()));
     ComPtr<ICapeThermoPropertyPackage> package093 = servertest::createPackage();
     Variant ids093, formulae093, names093, boilTemps093, molwts093, casnos093;
-    ASSERT_EQ(S_OK, package093->GetComponentList(ids093.get(), formulae093.get(), names093.get(),
-                                                 boilTemps093.get(), molwts093.get(),
-                                                 casnos093.get()));
+    ASSERT_EQ(S_OK,
+              package093->GetComponentList(ids093.get(), formulae093.get(), names093.get(),
+                                           boilTemps093.get(), molwts093.get(), casnos093.get()));
     EXPECT_EQ(servertest::strings(*ids093.get()), servertest::strings(*ids.get()));
     EXPECT_EQ(servertest::strings(*casnos093.get()), servertest::strings(*casnos.get()));
     expectNear(servertest::doubles(*molwts093.get()), servertest::doubles(*molwts.get()));
@@ -312,8 +313,8 @@ TEST_F(Package11Test, CompoundListAndConstantsAreThe093PackagesInTyped11Form)
     EXPECT_DOUBLE_EQ(co2->molecularWeight, cells.data()[1].dblVal);
     ASSERT_EQ(VT_BSTR, cells.data()[2].vt);
     EXPECT_EQ(std::string(benzene->cas),
-              std::string(cells.data()[2].bstrVal, cells.data()[2].bstrVal +
-                                                       SysStringLen(cells.data()[2].bstrVal)));
+              std::string(cells.data()[2].bstrVal,
+                          cells.data()[2].bstrVal + SysStringLen(cells.data()[2].bstrVal)));
     EXPECT_EQ(VT_R8, cells.data()[4].vt);
     EXPECT_EQ(VT_EMPTY, cells.data()[5].vt) << "carbon dioxide has no normal boiling point";
 
@@ -335,12 +336,9 @@ TEST_F(Package11Test, UniversalConstantsByTheir11Ids)
         const wchar_t* id;
         double value;
     } rows[] = {
-        {L"avogadroConstant", 6.02214076e23},
-        {L"boltzmannConstant", 1.380649e-23},
-        {L"idealGasStateReferencePressure", 101325},
-        {L"molarGasConstant", 8.31446261815324},
-        {L"speedOfLightInVacuum", 299792458},
-        {L"standardAccelerationOfGravity", 9.80665},
+        {L"avogadroConstant", 6.02214076e23},        {L"boltzmannConstant", 1.380649e-23},
+        {L"idealGasStateReferencePressure", 101325}, {L"molarGasConstant", 8.31446261815324},
+        {L"speedOfLightInVacuum", 299792458},        {L"standardAccelerationOfGravity", 9.80665},
     };
     std::vector<std::wstring> listed;
     for (const auto& row : rows) {
@@ -386,8 +384,8 @@ TEST_F(Package11Test, PropertyListsAndChecks)
     for (const std::wstring& name : singleNames) {
         Bstr property(name.c_str()), vapor(L"Vapor");
         VARIANT_BOOL valid = VARIANT_FALSE;
-        ASSERT_EQ(S_OK, package.routine->CheckSinglePhasePropSpec(property.get(), vapor.get(),
-                                                                  &valid));
+        ASSERT_EQ(S_OK,
+                  package.routine->CheckSinglePhasePropSpec(property.get(), vapor.get(), &valid));
         EXPECT_EQ(VARIANT_TRUE, valid) << std::string(name.begin(), name.end());
     }
     const TextList pair({L"Vapor", L"Liquid"}), same({L"Vapor", L"vapor"});
@@ -421,8 +419,9 @@ TEST_F(Package11Test, PropertyListsAndChecks)
 
 TEST_F(Package11Test, CheckEquilibriumSpecAnswersWhatCalcEquilibriumTakes)
 {
-    const TextList t = spec(L"temperature", L"", L"Overall"), p = spec(L"pressure", L"", L"Overall"),
-                   h = spec(L"enthalpy", L"", L"Overall"), s = spec(L"entropy", L"", L"Overall"),
+    const TextList t = spec(L"temperature", L"", L"Overall"),
+                   p = spec(L"pressure", L"", L"Overall"), h = spec(L"enthalpy", L"", L"Overall"),
+                   s = spec(L"entropy", L"", L"Overall"),
                    vf = spec(L"phaseFraction", L"mole", L"Vapor"),
                    vfMass = spec(L"phaseFraction", L"mass", L"Vapor"),
                    vfGas = spec(L"phaseFraction", L"mole", L"Gas"),
@@ -472,7 +471,7 @@ TEST_F(Package11Test, CheckEquilibriumSpecAnswersWhatCalcEquilibriumTakes)
 TEST_F(Package11Test, LateBoundCallsReachEveryInterface)
 {
     Variant idsTarget, formulaeTarget, namesTarget, boilTarget, molwtTarget, casTarget;
-    VARIANT* targets[] = {casTarget.get(), molwtTarget.get(), boilTarget.get(),
+    VARIANT* targets[] = {casTarget.get(),   molwtTarget.get(),    boilTarget.get(),
                           namesTarget.get(), formulaeTarget.get(), idsTarget.get()};
     std::vector<VARIANTARG> args(6);
     for (std::size_t i = 0; i < 6; ++i) {
@@ -483,15 +482,16 @@ TEST_F(Package11Test, LateBoundCallsReachEveryInterface)
     servertest::invoke(package.compounds.get(), L"GetCompoundList", DISPATCH_METHOD, args, list);
     ASSERT_EQ(S_OK, list.hr);
     const std::string first = thermo::allComponents().begin()->id;
-    EXPECT_EQ(std::wstring(first.begin(), first.end()), servertest::strings(*idsTarget.get()).at(0));
+    EXPECT_EQ(std::wstring(first.begin(), first.end()),
+              servertest::strings(*idsTarget.get()).at(0));
 
     Bstr id(L"molarGasConstant");
     VARIANTARG byValue;
     byValue.vt = VT_BSTR;
     byValue.bstrVal = id.get();
     servertest::LateBoundCall constant;
-    servertest::invoke(package.constants.get(), L"GetUniversalConstant", DISPATCH_METHOD,
-                       {byValue}, constant);
+    servertest::invoke(package.constants.get(), L"GetUniversalConstant", DISPATCH_METHOD, {byValue},
+                       constant);
     ASSERT_EQ(S_OK, constant.hr);
     EXPECT_EQ(VT_R8, constant.result.type());
 

@@ -89,13 +89,18 @@ TEST_F(ServerRegistrationTest, HostsFindEachClassByCategoryAndDescription)
         const char* name;
         const char* capeVersion;
     } rows[] = {
-        {&CLSID_DefaultThermoSystem, {"{678C09A3-7D66-11D2-A67D-00105A42887F}", capeObject},
-         "Reference thermo system", "1.0"},
-        {&CLSID_IdealPropertyPackage, {"{678C09A4-7D66-11D2-A67D-00105A42887F}", capeObject},
-         "Ideal", "1.0"},
+        {&CLSID_DefaultThermoSystem,
+         {"{678C09A3-7D66-11D2-A67D-00105A42887F}", capeObject},
+         "Reference thermo system",
+         "1.0"},
+        {&CLSID_IdealPropertyPackage,
+         {"{678C09A4-7D66-11D2-A67D-00105A42887F}", capeObject},
+         "Ideal",
+         "1.0"},
         {&CLSID_PropertyPackageManager11,
          {"{CF51E383-0110-4ED8-ACB7-B50CFDE6908E}", capeObject},
-         "Reference property package manager", "1.1"},
+         "Reference property package manager",
+         "1.1"},
     };
     ASSERT_EQ(S_OK, servertest::callDllRegisterServer());
     for (const auto& row : rows) {

@@ -186,9 +186,9 @@ FlashResult flashAtPressure(const IdealMixture& mixture, const std::vector<doubl
         hi = std::min(hi * 2, kHighestTemperature);
         fHi = mismatch(hi);
     }
-    const double t = findBracketedRoot(mismatch, lo, hi, fLo, fHi, kTemperatureTolerance,
-                                       std::string("temperature of the ") + quantity.flash +
-                                           " flash");
+    const double t =
+        findBracketedRoot(mismatch, lo, hi, fLo, fHi, kTemperatureTolerance,
+                          std::string("temperature of the ") + quantity.flash + " flash");
     return equilibriumAt(mixture, z, t, p);
 }
 
