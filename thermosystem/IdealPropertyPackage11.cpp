@@ -30,13 +30,14 @@ const Material11Access& CIdealPropertyPackage11::material() const
 }
 
 // A material the package cannot work with is refused, and the one set before is let go too: a
-// later calculation must not silently run on it.
+// later calculation must not silently run on it. NULL is taken as UnsetMaterial: there is nothing
+// to refuse, only a material to let go.
 HRESULT STDMETHODCALLTYPE CIdealPropertyPackage11::SetMaterial(IDispatch* material)
 {
     return guarded<ICapeThermoMaterialContext>("ICapeThermoMaterialContext", "SetMaterial",
                                                [&]() -> HRESULT {
                                                    m_material.reset();
-                                                   m_material.emplace(material);
+                                                   if (material) m_material.emplace(material);
                                                    return S_OK;
                                                });
 }

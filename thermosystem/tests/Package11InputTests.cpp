@@ -127,7 +127,6 @@ TEST_F(Package11Test, MaterialsThePackageCannotUseAreRefused)
         IDispatch* material;
         const wchar_t* mentions;
     } rows[] = {
-        {"NULL", nullptr, L"ICapeThermoMaterial"},
         {"a 0.9.3 material", &material093, L"ICapeThermoMaterial"},
         {"no ICapeThermoCompounds", static_cast<ICapeThermoMaterial*>(&compoundsHidden),
          L"ICapeThermoCompounds"},
@@ -145,6 +144,10 @@ TEST_F(Package11Test, MaterialsThePackageCannotUseAreRefused)
         Bstr vapor(L"Vapor");
         EXPECT_EQ(kBadInvOrder, package.routine->CalcSinglePhaseProp(*props, vapor.get()));
     }
+    // NULL lets the material go, as UnsetMaterial does.
+    ASSERT_EQ(S_OK, setMaterial());
+    EXPECT_EQ(S_OK, package.context->SetMaterial(nullptr));
+    EXPECT_EQ(1, material.references());
     EXPECT_EQ(1, unknownCompound.references());
     EXPECT_EQ(1, compoundsHidden.references());
     EXPECT_EQ(1, material093.references());
