@@ -1,7 +1,10 @@
 // The package definition: names, description, property package name and the three id lists.
-// Material objects read the lists through these methods at every call, so a change is seen at
-// once by all of them.
+// Material objects read the lists at every call (ours read the component list in place), so a
+// change is seen at once by all of them.
 #include "ThermoBroker.h"
+
+#include <memory>
+#include <utility>
 
 #include "Bstr.h"
 #include "BstrConversion.h"
@@ -56,7 +59,7 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::GetPropertyPackageName(BSTR* name)
 HRESULT STDMETHODCALLTYPE CThermoBroker::GetComponentIds(VARIANT* componentIds)
 {
     return reported("GetComponentIds", [&] {
-        return outputFailure(stringArrayToVariant(m_arrComponentIds, componentIds));
+        return outputFailure(m_componentIds.current()->toVariant(componentIds));
     });
 }
 
@@ -64,7 +67,7 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::GetComponentCount(LONG* count)
 {
     return reported("GetComponentCount", [&] {
         if (!count) return outputFailure(E_INVALIDARG);
-        *count = m_arrComponentIds.GetSize();
+        *count = m_componentIds.current()->size();
         return S_OK;
     });
 }
@@ -103,7 +106,7 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::SetPropertyPackageName(BSTR name)
         // Byte-wise: the same name in other letter case is another package.
         if (newName.Compare(m_strPropertyPackage) == 0) return S_OK;
         m_strPropertyPackage = newName;
-        m_arrComponentIds.RemoveAll();
+        m_componentIds.replace(emptyComponentIds());
         m_arrPhaseIds.RemoveAll();
         m_arrAuxiliaryIds.RemoveAll();
         invalidatePackage();
@@ -113,8 +116,18 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::SetPropertyPackageName(BSTR name)
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetComponentIds(VARIANT componentIds)
 {
-    return reported("SetComponentIds",
-                    [&] { return setIdList(componentIds, m_arrComponentIds, true); });
+    return reported("SetComponentIds", [&]() -> HRESULT {
+        CStringArray ids;
+        const HRESULT hr = setIdList(componentIds, ids, true);
+        if (FAILED(hr)) return hr;
+        m_componentIds.replace(std::make_shared<const ComponentIdList>(std::move(ids)));
+        return S_OK;
+    });
+}
+
+SharedComponentIds CThermoBroker::currentComponentIds() noexcept
+{
+    return m_componentIds.current();
 }
 
 HRESULT STDMETHODCALLTYPE CThermoBroker::SetPhaseIds(VARIANT phaseIds)

@@ -141,7 +141,7 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::SavePackage(BSTR name)
         definition.name = m_strPackageName;
         definition.description = m_strPackageDescription;
         definition.propertyPackage = m_strPropertyPackage;
-        definition.componentIds = m_arrComponentIds;
+        definition.componentIds = m_componentIds.current()->stored();
         definition.phaseIds = m_arrPhaseIds;
         definition.auxiliaryIds = m_arrAuxiliaryIds;
         std::string text;
@@ -195,6 +195,8 @@ HRESULT STDMETHODCALLTYPE CThermoBroker::LoadPackage(BSTR name)
 // on calculating with the package resolved before: that one is dropped, the lists just read kept.
 void CThermoBroker::applyLoadedPackage(PackageDefinition& definition, const CLSID& propertyServer)
 {
+    // Made first: it is the one step that can fail (out of memory), and must change nothing then.
+    auto componentIds = std::make_shared<const ComponentIdList>(std::move(definition.componentIds));
     const bool packageChanged = definition.propertyPackage.Compare(m_strPropertyPackage) != 0 ||
                                 !IsEqualCLSID(propertyServer, m_clsidPropertyServer);
     m_strPackageName = definition.name;
@@ -202,7 +204,7 @@ void CThermoBroker::applyLoadedPackage(PackageDefinition& definition, const CLSI
     m_clsidPropertyServer = propertyServer;
     m_strPropertyPackage = definition.propertyPackage;
     m_nFileComponentCount = definition.fileComponentCount;
-    m_arrComponentIds = std::move(definition.componentIds);
+    m_componentIds.replace(std::move(componentIds));
     m_arrPhaseIds = std::move(definition.phaseIds);
     m_arrAuxiliaryIds = std::move(definition.auxiliaryIds);
     if (packageChanged) invalidatePackage();

@@ -22,6 +22,8 @@ InterfaceList<CThermoBroker> CThermoBroker::interfaces() noexcept
         {&IID_ICapeThermoMaterialTemplate, &tableOf<CThermoBroker, ICapeThermoMaterialTemplate>,
          true},
         {&IID_ICapeIdentification, &tableOf<CThermoBroker, ICapeIdentification>, true},
+        // Fails for no reason worth describing; in-module only.
+        {&IID_IComponentListSource, &tableOf<CThermoBroker, IComponentListSource>, false},
     };
     return rows;
 }

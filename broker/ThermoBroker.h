@@ -10,13 +10,16 @@
 #include "CStringArray.h"
 #include "ComObject.h"
 #include "ComPtr.h"
+#include "ComponentListSource.h"
 #include "DispatchRows.h"
 #include "FailureReport.h"
+#include "ForwardedUnknown.h"
 
 class CThermoBroker final : public ComObject<CThermoBroker>,
                             public DispatchRows<CThermoBroker, ICapeThermoMaterialTemplate>,
                             public DispatchRows<CThermoBroker, ICapeIdentification>,
                             public DispatchRows<CThermoBroker, IThermoBroker>,
+                            public ForwardedUnknown<CThermoBroker, IComponentListSource>,
                             private FailureReporting {
 public:
     // What the factory hands out (the broker's class).
@@ -69,6 +72,9 @@ public:
     HRESULT STDMETHODCALLTYPE GetPropertyServer(BSTR* progId) override;
     HRESULT STDMETHODCALLTYPE SetPropertyServer(BSTR progId) override;
 
+    // IComponentListSource: our material objects read the list in place.
+    SharedComponentIds currentComponentIds() noexcept override;
+
 private:
     friend class ComObject<CThermoBroker>;
     CThermoBroker() noexcept;
@@ -115,7 +121,7 @@ private:
     CString m_strPackageName;
     CString m_strPackageDescription;
     CString m_strPropertyPackage;
-    CStringArray m_arrComponentIds;
+    ComponentIdSlot m_componentIds;
     CStringArray m_arrPhaseIds;
     CStringArray m_arrAuxiliaryIds;
     LONG m_nFileComponentCount = 0;

@@ -1,5 +1,5 @@
 // One dual interface table of an object: its IUnknown rows forwarded to the object's primary
-// IUnknown (Owner derives from PrimaryUnknown), and the four IDispatch rows served by the OLE
+// IUnknown (ForwardedUnknown), and the four IDispatch rows served by the OLE
 // Automation dispatcher over type information the owning object loaded once. Each interface of
 // an object derives from its own DispatchRows<Owner, Interface>, so every table answers with the
 // type information chosen for it by Owner::dispatchTarget(Interface*).
@@ -7,7 +7,7 @@
 #include <windows.h>
 #include <oleauto.h>
 
-#include "PrimaryUnknown.h"
+#include "ForwardedUnknown.h"
 
 // What a table's rows dispatch on: the type information, and the interface pointer that
 // type information describes (Invoke never calls through a table it does not describe).
@@ -17,15 +17,8 @@ struct DispatchTarget {
 };
 
 template <class Owner, class Interface>
-class DispatchRows : public Interface {
+class DispatchRows : public ForwardedUnknown<Owner, Interface> {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppv) override
-    {
-        return primary()->QueryInterface(iid, ppv);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return primary()->AddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return primary()->Release(); }
-
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
     {
         if (!count) return E_INVALIDARG;
@@ -67,7 +60,6 @@ public:
     }
 
 private:
-    PrimaryUnknown* primary() noexcept { return static_cast<Owner*>(this); }
     DispatchTarget target()
     {
         return static_cast<Owner*>(this)->dispatchTarget(static_cast<Interface*>(this));

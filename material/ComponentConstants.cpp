@@ -152,12 +152,10 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetComponentConstant(VARIANT props, V
             hr = package->GetComponentConstant(self.get(), props, packageAnswer.get());
             if (FAILED(hr)) return packageFailed(hr, package.get());
         }
-        ComPtr<IThermoBroker> broker;
-        hr = thermoBroker(broker);
-        if (FAILED(hr)) return hr;
-        CStringArray brokerIds;
-        hr = brokerComponentIds(broker.get(), brokerIds);
+        CallIds listed;
+        hr = brokerComponentIds(m_broker.get(), listed);
         if (FAILED(hr)) return fail(hr, "the broker's component ids cannot be read");
+        const CStringArray& brokerIds = listed.list();
 
         if (!fitsArray(properties.GetSize(), brokerIds.GetSize()) ||
             !fitsArray(properties.GetSize(), requested.GetSize()))

@@ -35,7 +35,7 @@ CPhasePropSet::Slot variableSlot(const VocabularyRow& variable)
 // What both methods read from the broker and the names argument.
 struct Layout {
     CStringArray names;
-    CStringArray ids;
+    CallIds ids;
     int components = 0;  // the broker's count, never more than the ids it lists
     long total = 0;      // doubles the names take or give
 };
@@ -55,10 +55,10 @@ HRESULT takeLayout(IUnknown* brokerUnknown, const VARIANT& names, const VARIANT*
         hr = takeDoubleList(*values, buffer, kMaxListValues, supplied);
         if (FAILED(hr)) return hr;
     }
-    hr = brokerComponentIds(broker.get(), layout.ids);
+    hr = brokerComponentIds(brokerUnknown, layout.ids);
     if (FAILED(hr)) return hr;
-    layout.components =
-        count < layout.ids.GetSize() ? static_cast<int>(count) : layout.ids.GetSize();
+    const int listed = layout.ids.list().GetSize();
+    layout.components = count < listed ? static_cast<int>(count) : listed;
     for (int i = 0; i < layout.names.GetSize(); ++i)
         layout.total += valueCount(variableNamed(layout.names.GetAt(i)), layout.components);
     return S_OK;
@@ -97,7 +97,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::SetIndependentVar(VARIANT indVars, VA
                 continue;
             }
             for (int k = 0; k < layout.components; ++k)
-                m_compProps.SetComponentSlotValue(layout.ids[k], slot, buffer[cursor + k]);
+                m_compProps.SetComponentSlotValue(layout.ids.list()[k], slot, buffer[cursor + k]);
             cursor += layout.components;
         }
         return S_OK;
@@ -125,7 +125,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetIndependentVar(VARIANT indVars, VA
                 continue;
             }
             for (int k = 0; k < layout.components; ++k)
-                m_compProps.GetComponentSlotValue(layout.ids[k], slot, &slots[cursor + k]);
+                m_compProps.GetComponentSlotValue(layout.ids.list()[k], slot, &slots[cursor + k]);
             cursor += layout.components;
         }
         return CHelperFns::DoubleArray2Variant(static_cast<long>(slots.size()), slots.data(),

@@ -1,6 +1,7 @@
 #include "ListArguments.h"
 
 #include "ComPtr.h"
+#include "ComponentListSource.h"
 #include "HelperFns.h"
 
 HRESULT argumentValue(const VARIANT& argument, Variant& copy, const VARIANT*& value)
@@ -52,21 +53,26 @@ HRESULT takeDoubleList(const VARIANT& argument, double* values, long capacity, i
     return S_OK;
 }
 
-HRESULT brokerComponentIds(IThermoBroker* broker, CStringArray& ids)
+HRESULT brokerComponentIds(IUnknown* broker, CallIds& ids)
 {
-    Variant list;
-    const HRESULT hr = broker->GetComponentIds(list.get());
+    ComPtr<IComponentListSource> ours;
+    if (SUCCEEDED(broker->QueryInterface(IID_IComponentListSource, ours.putVoid()))) {
+        ids.m_broker = ours->currentComponentIds();
+        return S_OK;
+    }
+    ComPtr<IThermoBroker> thermoBroker;
+    HRESULT hr = broker->QueryInterface(IID_IThermoBroker, thermoBroker.putVoid());
     if (FAILED(hr)) return hr;
-    return takeStringList(*list.get(), ids);
+    Variant list;
+    hr = thermoBroker->GetComponentIds(list.get());
+    if (FAILED(hr)) return hr;
+    return takeStringList(*list.get(), ids.own());
 }
 
-HRESULT takeComponentIds(IUnknown* broker, const VARIANT& argument, CStringArray& ids)
+HRESULT takeComponentIds(IUnknown* broker, const VARIANT& argument, CallIds& ids)
 {
-    if (argument.vt != VT_EMPTY) return takeStringList(argument, ids);
-    ComPtr<IThermoBroker> thermoBroker;
-    const HRESULT hr = broker->QueryInterface(IID_IThermoBroker, thermoBroker.putVoid());
-    if (FAILED(hr)) return hr;
-    return brokerComponentIds(thermoBroker.get(), ids);
+    if (argument.vt != VT_EMPTY) return takeStringList(argument, ids.own());
+    return brokerComponentIds(broker, ids);
 }
 
 const char* componentIdsRefusal(const VARIANT& argument) noexcept

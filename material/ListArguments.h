@@ -6,6 +6,7 @@
 
 #include "CStringArray.h"
 #include "CapeOpen_h.h"
+#include "ComponentIdList.h"
 #include "ThermoBroker_h.h"
 #include "Variant.h"
 
@@ -24,11 +25,29 @@ HRESULT takeStringList(const VARIANT& argument, CStringArray& list);
 // count tells how many converted. E_FAIL when the argument holds no array.
 HRESULT takeDoubleList(const VARIANT& argument, double* values, long capacity, int& count);
 
-// The broker's component ids, in the broker's order.
-HRESULT brokerComponentIds(IThermoBroker* broker, CStringArray& ids);
+// The component ids of one call: a caller's own list, or the broker's list held for the call.
+class CallIds {
+public:
+    const CStringArray& list() const noexcept { return m_broker ? m_broker->ids() : m_own; }
+    // The caller's list, to be filled.
+    CStringArray& own() noexcept
+    {
+        m_broker.reset();
+        return m_own;
+    }
+
+private:
+    friend HRESULT brokerComponentIds(IUnknown* broker, CallIds& ids);
+    SharedComponentIds m_broker;
+    CStringArray m_own;
+};
+
+// The broker's component ids, in the broker's order, as IThermoBroker::GetComponentIds gives
+// them. Our own broker's are read in place; any other broker is asked through IThermoBroker.
+HRESULT brokerComponentIds(IUnknown* broker, CallIds& ids);
 
 // Component ids given by a caller: VT_EMPTY means all of the broker's, otherwise a string list.
-HRESULT takeComponentIds(IUnknown* broker, const VARIANT& argument, CStringArray& ids);
+HRESULT takeComponentIds(IUnknown* broker, const VARIANT& argument, CallIds& ids);
 
 // Why takeComponentIds failed for this argument, for the caller's error description.
 const char* componentIdsRefusal(const VARIANT& argument) noexcept;

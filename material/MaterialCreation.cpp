@@ -37,12 +37,10 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::Duplicate(IDispatch** clone)
             }
         }
 
-        ComPtr<IThermoBroker> broker;
-        HRESULT hr = thermoBroker(broker);
-        if (FAILED(hr)) return hr;
-        CStringArray componentIds;
-        hr = brokerComponentIds(broker.get(), componentIds);
+        CallIds listed;
+        HRESULT hr = brokerComponentIds(m_broker.get(), listed);
         if (FAILED(hr)) return fail(hr, "the broker's component ids cannot be read");
+        const CStringArray& componentIds = listed.list();
 
         for (const char* phase : kPhaseWalk) {
             for (int i = 0; i < componentIds.GetSize(); ++i) {

@@ -24,8 +24,19 @@ HRESULT takePropertyRequest(IUnknown* broker, BSTR property, BSTR phase, const V
     takeText(phase, request.phase);
     if (calcType && !(mixtureOnly && rule == MixtureRule::Always))
         takeText(calcType, request.calcType);
-    const HRESULT hr = takeComponentIds(broker, compIds, request.ids);
-    if (FAILED(hr)) return hr;
+    request.m_broker = broker;
     request.shape = propertyShape(request.name, request.calcType);
-    return S_OK;
+    if (compIds.vt == VT_EMPTY && !request.shape.perComponent) {
+        request.m_brokerIdsPending = true;
+        return S_OK;
+    }
+    return takeComponentIds(broker, compIds, request.m_ids);
+}
+
+HRESULT PropertyRequest::takeBrokerIds()
+{
+    if (!m_brokerIdsPending) return S_OK;
+    const HRESULT hr = brokerComponentIds(m_broker, m_ids);
+    if (SUCCEEDED(hr)) m_brokerIdsPending = false;
+    return hr;
 }

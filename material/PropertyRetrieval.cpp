@@ -34,9 +34,17 @@ bool mixedFromPhases(const PropertyRequest& request) noexcept
 struct StoreReader {
     const CPhasePropSet& mix;
     const CComponentPropMap& components;
-    const PropertyRequest& request;
+    PropertyRequest& request;
     double* slots;
     long& count;
+    bool idsUnreadable = false;  // a derivation failed for want of the broker's ids
+
+    HRESULT takeBrokerIds()
+    {
+        const HRESULT hr = request.takeBrokerIds();
+        idsUnreadable = FAILED(hr);
+        return hr;
+    }
 
     // Found when at least one component has a value; the others read 0.0.
     bool perComponent()
@@ -44,11 +52,12 @@ struct StoreReader {
         // Key and phase resolved once, not once per component.
         const CPhasePropSet::Slot slot =
             CPhasePropSet::ResolveSlot(perComponentKey(request.name, request.shape), request.phase);
-        count = answeredComponents(request.ids);
+        const CStringArray& ids = request.ids();
+        count = answeredComponents(ids);
         bool found = false;
         for (long i = 0; i < count; ++i) {
             slots[i] = 0.0;
-            if (components.GetComponentSlotValue(request.ids[i], slot, &slots[i])) found = true;
+            if (components.GetComponentSlotValue(ids[i], slot, &slots[i])) found = true;
         }
         return found;
     }
@@ -75,14 +84,17 @@ struct StoreReader {
             slots[0] = (1.0 - beta) * liquid + beta * vapour;
             return S_OK;
         }
-        count = answeredComponents(request.ids);
+        const HRESULT hr = takeBrokerIds();
+        if (FAILED(hr)) return hr;
+        const CStringArray& ids = request.ids();
+        count = answeredComponents(ids);
         const CPhasePropSet::Slot liquidSlot =
             CPhasePropSet::ResolveSlot(request.name, phaseLabel(PhaseTable::Liquid));
         const CPhasePropSet::Slot vaporSlot =
             CPhasePropSet::ResolveSlot(request.name, phaseLabel(PhaseTable::Vapor));
         bool found = false;
         for (long i = 0; i < count; ++i) {
-            const CString& id = request.ids[i];
+            const CString& id = ids[i];
             double liquid = 0.0, vapour = 0.0;
             if (components.GetComponentSlotValue(id, liquidSlot, &liquid)) found = true;
             if (components.GetComponentSlotValue(id, vaporSlot, &vapour)) found = true;
@@ -94,12 +106,15 @@ struct StoreReader {
     // Over every requested component, not only those a per-component answer would cover.
     HRESULT sumComponentFlows()
     {
+        const HRESULT hr = takeBrokerIds();
+        if (FAILED(hr)) return hr;
         double sum = 0.0;
         bool found = false;
         const CPhasePropSet::Slot slot = CPhasePropSet::ResolveSlot(kComponentFlow, request.phase);
-        for (int i = 0; i < request.ids.GetSize(); ++i) {
+        const CStringArray& ids = request.ids();
+        for (int i = 0; i < ids.GetSize(); ++i) {
             double flow = 0.0;
-            if (components.GetComponentSlotValue(request.ids[i], slot, &flow)) {
+            if (components.GetComponentSlotValue(ids[i], slot, &flow)) {
                 sum += flow;
                 found = true;
             }
@@ -154,7 +169,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetProp(BSTR property, BSTR phase, VA
             ComPtr<ICapeThermoPropertyPackage> package;
             hr = propertyPackage(package);
             if (FAILED(hr)) return hr;
-            hr = packageComponentStrings(std::move(package), constant, request.ids, strings);
+            hr = packageComponentStrings(std::move(package), constant, request.ids(), strings);
             if (FAILED(hr)) return fail(hr, "the property package's component list cannot be read");
             found = true;
         } else {
@@ -162,6 +177,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetProp(BSTR property, BSTR phase, VA
         }
         if (!found) {
             hr = store.derive();
+            if (FAILED(hr) && store.idsUnreadable) return fail(hr, componentIdsRefusal(compIds));
             if (FAILED(hr)) return fail(hr, notStored(request));
         }
         // A constant's name stored as a single value answers with the (empty) string list.

@@ -5,6 +5,7 @@
 #include "Bstr.h"
 #include "CapeOpen_h.h"
 #include "ComTestEnv.h"
+#include "ComponentListSource.h"
 #include "ThermoBroker_h.h"
 #include "Variant.h"
 
@@ -84,6 +85,7 @@ TEST_F(BrokerTest, InterfaceMap)
         {"IDispatch", &IID_IDispatch, S_OK},
         {"IThermoBroker", &IID_IThermoBroker, S_OK},
         {"identification", &IID_ICapeIdentification, S_OK},
+        {"the list our material objects read in place", &IID_IComponentListSource, S_OK},
         {"error information support", &IID_ISupportErrorInfo, S_OK},
         {"thermo system is not served", &IID_ICapeThermoSystem, E_NOINTERFACE},
         {"unknown IID", &kUnknownIid, E_NOINTERFACE},
@@ -103,6 +105,9 @@ TEST_F(BrokerTest, InterfaceMap)
         EXPECT_EQ(broker.get(), identity.get());
     }
     EXPECT_EQ(E_POINTER, broker->QueryInterface(IID_IUnknown, nullptr)) << "as COM documents";
+    // It leaves no error information, and no host should look for any.
+    ComPtr<ISupportErrorInfo> errors = query<ISupportErrorInfo>(IID_ISupportErrorInfo);
+    EXPECT_EQ(S_FALSE, errors->InterfaceSupportsErrorInfo(IID_IComponentListSource));
 }
 
 TEST_F(BrokerTest, DispatchAndThermoBrokerAreTheSamePointer)

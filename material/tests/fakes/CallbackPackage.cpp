@@ -190,6 +190,7 @@ public:
                                                VARIANT* casNos) override
     {
         record().calls.push_back({"GetComponentList"});
+        if (behaviour().duringComponentList) behaviour().duringComponentList();
         const Behaviour& b = behaviour();
         if (FAILED(b.componentListResult)) return b.componentListResult;
         std::vector<double> boiling, weights;

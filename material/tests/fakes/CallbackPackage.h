@@ -62,6 +62,8 @@ struct Behaviour {
 
     // Run with the material at the start of CalcProp and CalcEquilibrium, for tests of callbacks.
     std::function<void(ICapeThermoMaterialObject& material)> duringCalculation;
+    // Run inside GetComponentList before it answers, for tests of what a request holds meanwhile.
+    std::function<void()> duringComponentList;
 };
 
 // The arguments of one call as the package received them: types and the identity of what they
