@@ -554,6 +554,33 @@ TEST_F(CliTest, StandAlonePackagesAreNamedAsSuch)
         << flashed.err;
 }
 
+// What the installation registered, as hosts find it: the thermo system and the 1.1 manager with
+// their packages, and the 0.9.3 package on its own for stand-alone mode.
+TEST_F(CliTest, ServersListsTheInstalledServersByCategory)
+{
+    const ProgramRun servers = cli({L"servers"});
+    EXPECT_EQ(0u, servers.exitCode) << servers.err;
+    for (const char* expected : {
+             "Orvex.ReferenceThermoSystem.1 {7B4F05AB-1970-43BC-AF2F-FDD4D6227667}\n"
+             "  CAPE-OPEN 0.9.3 thermo system: Reference thermo system (CapeVersion 1.0)\n"
+             "  Packages: Ideal\n",
+             "Orvex.PropertyPackageManager.1 {EE1A7E62-C20E-4D77-AAB2-0836B984A4A4}\n"
+             "  CAPE-OPEN 1.1 property package manager: Reference property package manager "
+             "(CapeVersion 1.1)\n"
+             "  Packages: Ideal\n",
+             "Orvex.IdealPropertyPackage.1 {B889C474-D8F7-4AA9-8059-F45EFD2D6336}\n"
+             "  CAPE-OPEN 0.9.3 property package: Ideal (CapeVersion 1.0)\n"
+             "  A package of its own: define --server standalone --property-package "
+             "Orvex.IdealPropertyPackage.1\n",
+         })
+        EXPECT_TRUE(contains(servers.out, expected)) << servers.out;
+    // Thermo systems come before managers, and stand-alone packages last.
+    EXPECT_LT(servers.out.find("Orvex.ReferenceThermoSystem.1"),
+              servers.out.find("Orvex.PropertyPackageManager.1"));
+    EXPECT_LT(servers.out.find("Orvex.PropertyPackageManager.1"),
+              servers.out.find("Orvex.IdealPropertyPackage.1"));
+}
+
 // A server registered in a category but not creatable (uninstalled without its registration,
 // or of the other architecture) is listed with the reason; the listing still succeeds.
 TEST_F(CliTest, ServersListsWhatCannotBeCreatedWithTheReason)
