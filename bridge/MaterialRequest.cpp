@@ -1,0 +1,36 @@
+#include "MaterialRequest.h"
+
+#include "PackageFailure.h"
+
+namespace bridge {
+
+HRESULT MaterialRequest::begin(ICapeThermoMaterialContext& package,
+                               ICapeThermoMaterialObject& material,
+                               const std::shared_ptr<const PackagePhases>& phases,
+                               const std::shared_ptr<const PackageCompounds>& compounds,
+                               const CStringArray& allowedPhases, LONG status, FailureCause& cause)
+{
+    HRESULT hr = CMaterialView::create(material, phases, compounds, m_viewReference, m_view);
+    if (FAILED(hr)) {
+        cause.text = "the material cannot be shown to the package as a CAPE-OPEN 1.1 material";
+        return hr;
+    }
+    m_view->allowPhases(allowedPhases, status);
+    clearThreadErrorInfo();
+    hr = package.SetMaterial(m_viewReference.get());
+    if (FAILED(hr)) {
+        cause = packageFailureCause(package, IID_ICapeThermoMaterialContext, hr);
+        return hr;
+    }
+    package.AddRef();
+    m_package = ComPtr<ICapeThermoMaterialContext>(&package);
+    return S_OK;
+}
+
+MaterialRequest::~MaterialRequest()
+{
+    if (m_package) m_package->UnsetMaterial();
+    if (m_view) m_view->release();
+}
+
+}  // namespace bridge
