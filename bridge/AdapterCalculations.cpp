@@ -132,7 +132,7 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcEquilibrium(IDispatch* materialOb
         clearThreadErrorInfo();
         hr = routine->CalcEquilibrium(*first.get(), *second.get(), solution.get());
         // Described now: letting go of the material may change what the package would say.
-        if (FAILED(hr)) return packageFailed(hr, IID_ICapeThermoEquilibriumRoutine);
+        if (FAILED(hr)) return packageFailed(hr, IID_ICapeThermoEquilibriumRoutine, "CalcEquilibrium");
         return markAbsentPhases(*material.get(), request.view().presentLabels());
     });
 }
@@ -194,12 +194,13 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, V
             if (!label.valid()) return E_OUTOFMEMORY;
             clearThreadErrorInfo();
             hr = routine->CalcSinglePhaseProp(*singleList.get(), label.get());
-            if (FAILED(hr)) return packageFailed(hr, IID_ICapeThermoPropertyRoutine);
+            if (FAILED(hr))
+                return packageFailed(hr, IID_ICapeThermoPropertyRoutine, "CalcSinglePhaseProp");
         }
         if (pair.GetSize() > 0) {
             clearThreadErrorInfo();
             hr = routine->CalcTwoPhaseProp(*pairList.get(), *pairLabels.get());
-            if (FAILED(hr)) return packageFailed(hr, IID_ICapeThermoPropertyRoutine);
+            if (FAILED(hr)) return packageFailed(hr, IID_ICapeThermoPropertyRoutine, "CalcTwoPhaseProp");
         }
         return S_OK;
     });
@@ -246,7 +247,7 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::PropCheck(IDispatch*, VARIANT props, 
                     if (FAILED(hr) || answer != VARIANT_FALSE) break;
                 }
             }
-            if (FAILED(hr)) return packageFailed(hr, IID_ICapeThermoPropertyRoutine);
+            if (FAILED(hr)) return packageFailed(hr, IID_ICapeThermoPropertyRoutine, "its property checks");
             answer = answer != VARIANT_FALSE ? VARIANT_TRUE : VARIANT_FALSE;
             hr = SafeArrayPutElement(answers.get(), &i, &answer);
             if (FAILED(hr)) return hr;

@@ -16,8 +16,7 @@ namespace {
 HRESULT creationFailed(IUnknown& package, REFIID called, HRESULT hr, const char* what,
                        FailureCause& cause)
 {
-    cause = packageFailureCause(package, called, hr);
-    cause.text = CString(what) + ": " + cause.text;
+    cause = packageFailureCause(package, called, hr, what);
     return hr;
 }
 
@@ -131,9 +130,10 @@ DispatchTarget CPackageAdapter::dispatchTarget(ICapeIdentification*) noexcept
     return dispatchTarget(static_cast<ICapeThermoPropertyPackage*>(this));
 }
 
-HRESULT CPackageAdapter::packageFailed(HRESULT code, REFIID called)
+HRESULT CPackageAdapter::packageFailed(HRESULT code, REFIID called, const char* operation)
 {
-    return m_failures.fail(code, packageFailureCause(m_package->get(), called, code));
+    const CString failed = CString("the CAPE-OPEN 1.1 package failed in ") + operation;
+    return m_failures.fail(code, packageFailureCause(m_package->get(), called, code, failed));
 }
 
 HRESULT CPackageAdapter::callingMaterial(IDispatch* materialObject,
@@ -168,7 +168,7 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::GetComponentList(VARIANT* compIds, VA
         if (FAILED(hr)) return hr;
         clearThreadErrorInfo();
         hr = compounds->GetCompoundList(compIds, formulae, names, boilTemps, molWts, casNos);
-        return FAILED(hr) ? packageFailed(hr, IID_ICapeThermoCompounds) : hr;
+        return FAILED(hr) ? packageFailed(hr, IID_ICapeThermoCompounds, "GetCompoundList") : hr;
     });
 }
 
@@ -192,7 +192,7 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::GetUniversalConstant(IDispatch*, VARI
             Variant value;
             clearThreadErrorInfo();
             hr = constants->GetUniversalConstant(name.get(), value.get());
-            if (FAILED(hr)) return packageFailed(hr, IID_ICapeThermoUniversalConstant);
+            if (FAILED(hr)) return packageFailed(hr, IID_ICapeThermoUniversalConstant, "GetUniversalConstant");
             if (FAILED(singleValue(*value.get())))
                 return fail(kCapeInvalidArgument, "the package gave more than one value for the "
                                                   "universal constant '" + names[i] + "'");
@@ -226,7 +226,7 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::GetComponentConstant(IDispatch* mater
         VariantInit(propVals);
         clearThreadErrorInfo();
         hr = compounds->GetCompoundConstant(*names.get(), *ids.get(), propVals);
-        return FAILED(hr) ? packageFailed(hr, IID_ICapeThermoCompounds) : hr;
+        return FAILED(hr) ? packageFailed(hr, IID_ICapeThermoCompounds, "GetCompoundConstant") : hr;
     });
 }
 
@@ -245,7 +245,7 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::GetPropList(VARIANT* props)
             Variant list;
             clearThreadErrorInfo();
             hr = (routine.get()->*getter)(list.get());
-            if (FAILED(hr)) return packageFailed(hr, IID_ICapeThermoPropertyRoutine);
+            if (FAILED(hr)) return packageFailed(hr, IID_ICapeThermoPropertyRoutine, "its property lists");
             CStringArray names;
             // A package without two-phase properties may answer an empty VARIANT.
             if (list.type() != VT_EMPTY && FAILED(readTexts(*list.get(), names)))
@@ -268,7 +268,7 @@ HRESULT CPackageAdapter::packageIdentification(
         if (FAILED(hr)) return hr;
         clearThreadErrorInfo();
         hr = (identification.get()->*method)(argument);
-        return FAILED(hr) ? packageFailed(hr, IID_ICapeIdentification) : hr;
+        return FAILED(hr) ? packageFailed(hr, IID_ICapeIdentification, operation) : hr;
     });
 }
 

@@ -79,8 +79,9 @@ private:
         return m_failures.run("ICapeThermoPropertyPackage", IID_ICapeThermoPropertyPackage,
                               operation, body);
     }
-    // A failed call of the package through `called`: its code and its own description.
-    HRESULT packageFailed(HRESULT code, REFIID called);
+    // A failed call of the package's `operation` through `called`: its code and its own
+    // description.
+    HRESULT packageFailed(HRESULT code, REFIID called, const char* operation);
     // One of the package's interfaces; ECapeNoImpl when it has none.
     template <class I>
     HRESULT packageInterface(REFIID iid, const char* name, ComPtr<I>& result)

@@ -128,7 +128,8 @@ HRESULT CThermoBroker::registerPackage(IGlobalInterfaceTable& table)
                 const CString serverSaid =
                     thermoSystem ? takeThreadErrorDescription()
                                  : packageFailureCause(*manager.get(),
-                                                       IID_ICapeThermoPropertyPackageManager, hr)
+                                                       IID_ICapeThermoPropertyPackageManager, hr,
+                                                       "the package manager failed")
                                        .text;
                 if (!serverSaid.IsEmpty()) cause += ": " + serverSaid;
                 return fail(hr, cause);

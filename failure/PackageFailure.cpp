@@ -65,7 +65,8 @@ bool fromCapeUser(IUnknown& package, CString& description, FailureCause& cause)
 
 }  // namespace
 
-FailureCause packageFailureCause(IUnknown& package, REFIID called, HRESULT code)
+FailureCause packageFailureCause(IUnknown& package, REFIID called, HRESULT code,
+                                 const char* failed)
 {
     FailureCause cause;
     if (code == RPC_E_WRONG_THREAD) {
@@ -74,13 +75,14 @@ FailureCause packageFailureCause(IUnknown& package, REFIID called, HRESULT code)
     }
     CString description;
     if (fromErrorInfo(package, called, description, cause) || fromCapeUser(package, description, cause)) {
-        cause.text = "the property package failed: ";
+        cause.text = failed;
+        cause.text += ": ";
         cause.text += description;
         return cause;
     }
     cause = FailureCause();
     const char* meaning = codeMeaning(code);
-    cause.text.Format("the property package failed with 0x%08lX%s%s%s and gave no description",
+    cause.text.Format("%s with 0x%08lX%s%s%s and gave no description", failed,
                       static_cast<unsigned long>(code), *meaning ? " (" : "", meaning,
                       *meaning ? ")" : "");
     return cause;

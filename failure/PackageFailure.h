@@ -8,6 +8,8 @@
 #include "CapeOpen_h.h"
 #include "FailureReport.h"
 
-// The cause to report for the package's failure `code` in a call through `called`; says so when
-// the package gave no description. A package that cannot be called on this thread is not asked.
-FailureCause packageFailureCause(IUnknown& package, REFIID called, HRESULT code);
+// The cause to report for the package's failure `code` in a call through `called`: `failed`
+// followed by the package's description, or saying that it gave none. A package that cannot be
+// called on this thread is not asked.
+FailureCause packageFailureCause(IUnknown& package, REFIID called, HRESULT code,
+                                 const char* failed = "the property package failed");
