@@ -6,6 +6,7 @@
 #include "Bstr.h"
 #include "MaterialRequest.h"
 #include "PackageFailure.h"
+#include "PropertyVocabulary.h"
 #include "SafeArrayData.h"
 #include "Variant.h"
 
@@ -77,7 +78,8 @@ HRESULT CPackageAdapter::markAbsentPhases(ICapeThermoMaterialObject& material,
         bool isPresent = false;
         for (int i = 0; i < present.GetSize() && !isPresent; ++i)
             isPresent = phase.label.CompareNoCase(present[i]) == 0;
-        if (isPresent) continue;
+        // Only the material's own phases keep a phase fraction.
+        if (isPresent || !phaseTableFromLabel(phase.phaseId)) continue;
         Variant all, zero;
         std::vector<double> none{0.0};
         HRESULT hr = makeDoubles(none, zero.get());

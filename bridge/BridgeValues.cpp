@@ -28,7 +28,7 @@ SAFEARRAY* listArray(const VARIANT& list, VARTYPE element) noexcept
     return array;
 }
 
-// Elements of a one-dimensional array as VARIANTs converted to vt, whatever its lower bound.
+// Elements of a one-dimensional array converted to the element type, whatever its lower bound.
 template <class T>
 HRESULT readNumbers(const VARIANT& list, VARTYPE element, std::vector<T>& values,
                     T (*take)(const VARIANT&))
@@ -40,7 +40,10 @@ HRESULT readNumbers(const VARIANT& list, VARTYPE element, std::vector<T>& values
         FAILED(SafeArrayGetUBound(array, 1, &upper)))
         return E_INVALIDARG;
     VARTYPE stored = VT_EMPTY;
-    if (FAILED(SafeArrayGetVartype(array, &stored))) return E_INVALIDARG;
+    // Elements are copied into a VARIANT's value: only arrays of the element type itself or of
+    // VARIANTs fit there, whatever the caller's VARIANT claims.
+    if (FAILED(SafeArrayGetVartype(array, &stored)) || (stored != element && stored != VT_VARIANT))
+        return E_INVALIDARG;
     values.clear();
     for (LONG i = lower; i <= upper; ++i) {
         Variant item, converted;

@@ -460,6 +460,8 @@ TEST_F(BridgeTest, TheMaterialViewAnswersThePackageAndRefusesMalformedCalls)
     ComPtr<IDispatch> kept;
     std::vector<std::pair<std::string, HRESULT>> answers;
     Strings compounds, labels, presentBefore;
+    HRESULT lateBound = E_FAIL;
+    Values lateTemperature;
     package11::behaviour().duringCalculation = [&](IDispatch* view) {
         view->AddRef();
         kept = ComPtr<IDispatch>(view);
@@ -519,6 +521,24 @@ TEST_F(BridgeTest, TheMaterialViewAnswersThePackageAndRefusesMalformedCalls)
              [&] { return cs->GetCompoundList(nullptr, f.get(), n.get(), bt.get(), mw.get(), cas.get()); }},
         };
         for (const auto& call : calls) answers.emplace_back(call.first, call.second());
+
+        // Late bound, as script and .NET packages call a material: the results come back
+        // through a by-reference VARIANT.
+        DISPID id = 0;
+        LPOLESTR name = const_cast<LPOLESTR>(L"GetOverallProp");
+        lateBound = view->GetIDsOfNames(IID_NULL, &name, 1, 0, &id);
+        if (FAILED(lateBound)) return;
+        Variant results;
+        VARIANTARG args[3];  // last argument first
+        args[0].vt = VT_BYREF | VT_VARIANT;
+        args[0].pvarVal = results.get();
+        args[1].vt = VT_BSTR;
+        args[1].bstrVal = nullptr;
+        args[2].vt = VT_BSTR;
+        args[2].bstrVal = temperature.get();
+        DISPPARAMS params = {args, nullptr, 3, 0};
+        lateBound = view->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+        if (SUCCEEDED(lateBound)) lateTemperature = doublesOf(*results.get());
     };
     ASSERT_EQ(S_OK, flash("TP")) << threadErrorDescription();
     package11::behaviour().duringCalculation = nullptr;
@@ -526,6 +546,8 @@ TEST_F(BridgeTest, TheMaterialViewAnswersThePackageAndRefusesMalformedCalls)
     EXPECT_EQ(kComponents, compounds);
     EXPECT_EQ((Strings{"Gas", "Liquid"}), labels);
     EXPECT_EQ((Strings{"Gas", "Liquid"}), presentBefore);
+    EXPECT_EQ(S_OK, lateBound);
+    EXPECT_EQ(Values{375.0}, lateTemperature);
     const std::map<std::string, HRESULT> expected = {
         {"NULL results", E_POINTER},
         {"NULL property", kCapeInvalidArgument},
