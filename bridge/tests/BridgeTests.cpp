@@ -46,12 +46,13 @@ std::string threadErrorDescription()
     return narrow(description.get());
 }
 
-// Public: the rows of the table tests call it.
-class BridgeTest : public RegisteredBrokerTest {
+// Public: the rows of the table tests call it. Each test has an installation directory of its own
+// for package files.
+class BridgeTest : public brokertest::InstallDirTest {
 public:
     void SetUp() override
     {
-        RegisteredBrokerTest::SetUp();
+        brokertest::InstallDirTest::SetUp();
         package11::registerClasses();
         package11::reset();
     }
@@ -61,6 +62,7 @@ public:
         material.reset();
         broker.reset();
         package11::reset();
+        brokertest::InstallDirTest::TearDown();
     }
 
     // A broker with the 1.1 manager (or the stand-alone package class), the three components
@@ -367,6 +369,30 @@ TEST_F(BridgeTest, FailuresReachTheHostWithTheirCodeAndDescription)
     }
     // The failed requests took the material back all the same.
     EXPECT_EQ(package11::record().materialsSet, package11::record().materialsUnset);
+}
+
+// A package file keeps the manager as it keeps any property server: a broker that loads it
+// reaches the 1.1 package again.
+TEST_F(BridgeTest, APackageFileWithTheManagerLoadsAndFlashes)
+{
+    use();
+    createPackageDirectory();
+    ASSERT_EQ(S_OK, broker->SavePackage(bstr("Through the manager").get()));
+
+    broker = brokertest::newBroker();
+    ASSERT_TRUE(broker);
+    ASSERT_EQ(S_OK, broker->LoadPackage(bstr("Through the manager").get()));
+    Bstr server;
+    ASSERT_EQ(S_OK, broker->GetPropertyServer(server.put()));
+    EXPECT_EQ(package11::kManagerProgId, narrow(server.get()));
+    material = newMaterial();
+    ASSERT_TRUE(material);
+    setOverall("Temperature", 375.0);
+    setOverall("Pressure", kPressure);
+    set("fraction", "Overall", kFeed);
+    ASSERT_EQ(S_OK, flash("TP")) << threadErrorDescription();
+    EXPECT_NEAR(ideal::flashTP(modelComponents(), kFeed, 375.0, kPressure).beta,
+                one("phaseFraction", "Vapor"), 1e-6);
 }
 
 TEST_F(BridgeTest, TheManagersRefusalReachesTheHost)
