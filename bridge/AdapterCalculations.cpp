@@ -209,7 +209,7 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, V
 }
 
 // A property counts as available when the package can calculate it for some phase (a two-phase
-// property: for its vapour and liquid).
+// property: for its vapour and liquid). A check answered "property not available" is a no.
 HRESULT STDMETHODCALLTYPE CPackageAdapter::PropCheck(IDispatch*, VARIANT props, VARIANT* valid)
 {
     return reported("PropCheck", [&]() -> HRESULT {
@@ -248,6 +248,11 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::PropCheck(IDispatch*, VARIANT props, 
                     hr = routine->CheckSinglePhasePropSpec(name.get(), label.get(), &answer);
                     if (FAILED(hr) || answer != VARIANT_FALSE) break;
                 }
+            }
+            // Either binding's "not available" is a no, not a failure of the check.
+            if (isPropertyNotAvailable(hr)) {
+                hr = S_OK;
+                answer = VARIANT_FALSE;
             }
             if (FAILED(hr)) return packageFailed(hr, IID_ICapeThermoPropertyRoutine, "its property checks");
             answer = answer != VARIANT_FALSE ? VARIANT_TRUE : VARIANT_FALSE;

@@ -450,7 +450,9 @@ public:
                                                        VARIANT_BOOL* valid) override
     {
         const std::string name = narrow(property);
-        *valid = same(name, "enthalpy") || same(name, "fugacity") ? VARIANT_TRUE : VARIANT_FALSE;
+        // As packages built on the .NET bindings answer for a property they do not know.
+        if (!same(name, "enthalpy") && !same(name, "fugacity")) return kCapeThrmPropertyNotAvailableNet;
+        *valid = VARIANT_TRUE;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE CheckTwoPhasePropSpec(BSTR property, VARIANT,

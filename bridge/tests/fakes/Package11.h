@@ -28,6 +28,8 @@ inline constexpr HRESULT kCapeLimitedImpl = static_cast<HRESULT>(0x8004050A);
 inline constexpr HRESULT kCapeSolvingError = static_cast<HRESULT>(0x80040510);
 inline constexpr HRESULT kCapeBadInvOrder = static_cast<HRESULT>(0x80040511);
 inline constexpr HRESULT kCapeThrmPropertyNotAvailable = static_cast<HRESULT>(0x8004051A);
+// The same error as the .NET bindings number it; the package's property check answers it.
+inline constexpr HRESULT kCapeThrmPropertyNotAvailableNet = static_cast<HRESULT>(0x80040520);
 
 // Registers both classes and their ProgIDs (once per process).
 void registerClasses();
