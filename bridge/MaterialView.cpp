@@ -61,15 +61,16 @@ InterfaceList<CMaterialView> CMaterialView::interfaces() noexcept
     return rows;
 }
 
+// Without the registered 1.1 library the view still serves early-bound packages (most are):
+// late-bound calls are then refused by the dispatch rows, the requests are not.
 HRESULT CMaterialView::loadTypeInfo() noexcept
 {
     ComPtr<ITypeLib> library;
-    HRESULT hr = loadRegisteredTypeLib(LIBID_CapeOpen11, 1, 1, library);
-    if (SUCCEEDED(hr)) hr = library->GetTypeInfoOfGuid(IID_ICapeThermoMaterial, m_materialInfo.put());
-    if (SUCCEEDED(hr))
-        hr = library->GetTypeInfoOfGuid(IID_ICapeThermoCompounds, m_compoundsInfo.put());
-    if (SUCCEEDED(hr)) hr = library->GetTypeInfoOfGuid(IID_ICapeThermoPhases, m_phasesInfo.put());
-    return hr;
+    if (FAILED(loadRegisteredTypeLib(LIBID_CapeOpen11, 1, 1, library))) return S_OK;
+    library->GetTypeInfoOfGuid(IID_ICapeThermoMaterial, m_materialInfo.put());
+    library->GetTypeInfoOfGuid(IID_ICapeThermoCompounds, m_compoundsInfo.put());
+    library->GetTypeInfoOfGuid(IID_ICapeThermoPhases, m_phasesInfo.put());
+    return S_OK;
 }
 
 DispatchTarget CMaterialView::dispatchTarget(ICapeThermoMaterial*) noexcept

@@ -215,9 +215,13 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::GetComponentConstant(IDispatch* mater
         ComPtr<ICapeThermoMaterialObject> material;
         HRESULT hr = callingMaterial(materialObject, material);
         if (FAILED(hr)) return hr;
+        // Passed on as the texts 1.1 expects, whether the caller sent texts or VARIANTs.
+        CStringArray asked;
         Variant names, ids;
-        if (FAILED(dereferenceArgument(names.get(), props)) || names.type() != (VT_ARRAY | VT_BSTR))
+        if (FAILED(readTexts(props, asked)))
             return fail(kCapeInvalidArgument, "the constants asked for are not a list of names");
+        hr = makeTexts(asked, names.get());
+        if (FAILED(hr)) return hr;
         hr = material->get_ComponentIds(ids.get());
         if (FAILED(hr)) return fail(hr, "the material did not give its component ids");
         ComPtr<ICapeThermoCompounds> compounds;

@@ -395,6 +395,34 @@ TEST_F(BridgeTest, APackageFileWithTheManagerLoadsAndFlashes)
                 one("phaseFraction", "Vapor"), 1e-6);
 }
 
+// An installation whose 1.1 type library is missing still serves packages that call early bound.
+TEST_F(BridgeTest, WithoutThe11LibraryEarlyBoundPackagesStillWork)
+{
+    ASSERT_EQ(S_OK, testenv::unregisterTypeLibrary(LIBID_CapeOpen11, 1, 1));
+    ComPtr<ITypeLib> gone;
+    EXPECT_TRUE(FAILED(LoadRegTypeLib(LIBID_CapeOpen11, 1, 1, 9, gone.put())));
+    use();
+    const HRESULT hr = flash("TP");
+    ASSERT_EQ(S_OK, testenv::registerTypeLibrary(testenv::capeOpen11TlbPath()));
+    ASSERT_EQ(S_OK, hr) << threadErrorDescription();
+    EXPECT_GT(one("phaseFraction", "Vapor"), 0.0);
+}
+
+// A property server is what it answers: a package class is neither a 0.9.3 thermo system nor a
+// 1.1 manager. (0.9.3 thermo systems are the interoperability tests' reference package.)
+TEST_F(BridgeTest, AServerThatIsNeitherThermoSystemNorManagerIsRefused)
+{
+    use();
+    ASSERT_EQ(S_OK, broker->SetPropertyServer(bstr(package11::kPackageProgId).get()));
+    ASSERT_EQ(S_OK, broker->SetPropertyPackageName(bstr("Other").get()));
+    SetErrorInfo(0, nullptr);
+    ComPtr<IDispatch> package;
+    EXPECT_EQ(E_NOINTERFACE, broker->GetPropertyPackage(package.put()));
+    EXPECT_NE(std::string::npos, threadErrorDescription().find("neither ICapeThermoSystem nor"))
+        << threadErrorDescription();
+    EXPECT_EQ(0, package11::record().initialized);
+}
+
 TEST_F(BridgeTest, TheManagersRefusalReachesTheHost)
 {
     use();
