@@ -48,8 +48,8 @@ struct FlashSpecification {
 };
 
 const FlashSpecification kFlashes[] = {
-    {"TP", "temperature", "pressure", false},   {"PT", "temperature", "pressure", false},
-    {"PH", "pressure", "enthalpy", false},      {"PS", "pressure", "entropy", false},
+    {"TP", "temperature", "pressure", false},      {"PT", "temperature", "pressure", false},
+    {"PH", "pressure", "enthalpy", false},         {"PS", "pressure", "entropy", false},
     {"TVF", "temperature", "phaseFraction", true}, {"PVF", "pressure", "phaseFraction", true},
 };
 
@@ -59,11 +59,12 @@ HRESULT CPackageAdapter::beginRequest(MaterialRequest& request, ICapeThermoMater
                                       const CStringArray& allowedPhases, LONG status)
 {
     ComPtr<ICapeThermoMaterialContext> context;
-    HRESULT hr = packageInterface(IID_ICapeThermoMaterialContext, "ICapeThermoMaterialContext",
-                                  context);
+    HRESULT hr =
+        packageInterface(IID_ICapeThermoMaterialContext, "ICapeThermoMaterialContext", context);
     if (FAILED(hr)) return hr;
     FailureCause cause;
-    hr = request.begin(*context.get(), material, m_phases, m_compounds, allowedPhases, status, cause);
+    hr = request.begin(*context.get(), material, m_phases, m_compounds, allowedPhases, status,
+                       cause);
     if (FAILED(hr)) {
         cause.text = "the package did not take the material: " + cause.text;
         return m_failures.fail(hr, cause);
@@ -83,13 +84,15 @@ HRESULT CPackageAdapter::markAbsentPhases(ICapeThermoMaterialObject& material,
         Variant all, zero;
         std::vector<double> none{0.0};
         HRESULT hr = makeDoubles(none, zero.get());
-        const Bstr property = Bstr::fromAnsi("phaseFraction"), phaseId = Bstr::fromAnsi(phase.phaseId),
-                   mixture = Bstr::fromAnsi("Mixture"), mole = Bstr::fromAnsi("mole");
-        if (SUCCEEDED(hr) && (!property.valid() || !phaseId.valid() || !mixture.valid() || !mole.valid()))
+        const Bstr property = Bstr::fromAnsi("phaseFraction"),
+                   phaseId = Bstr::fromAnsi(phase.phaseId), mixture = Bstr::fromAnsi("Mixture"),
+                   mole = Bstr::fromAnsi("mole");
+        if (SUCCEEDED(hr) &&
+            (!property.valid() || !phaseId.valid() || !mixture.valid() || !mole.valid()))
             hr = E_OUTOFMEMORY;
         if (SUCCEEDED(hr))
-            hr = material.SetProp(property.get(), phaseId.get(), *all.get(), mixture.get(), mole.get(),
-                                  *zero.get());
+            hr = material.SetProp(property.get(), phaseId.get(), *all.get(), mixture.get(),
+                                  mole.get(), *zero.get());
         if (FAILED(hr))
             return fail(hr, "the material did not take phase fraction 0 for the absent phase '" +
                                 phase.phaseId + "'");
@@ -98,7 +101,7 @@ HRESULT CPackageAdapter::markAbsentPhases(ICapeThermoMaterialObject& material,
 }
 
 HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcEquilibrium(IDispatch* materialObject,
-                                                          BSTR flashType, VARIANT)
+                                                           BSTR flashType, VARIANT)
 {
     return reported("CalcEquilibrium", [&]() -> HRESULT {
         const CString type = textOf(flashType);
@@ -114,7 +117,8 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcEquilibrium(IDispatch* materialOb
         if (FAILED(hr)) return hr;
         const PackagePhase* vapour = m_phases->first(Aggregation::Vapor);
         if (flash->vapourFraction && !vapour)
-            return fail(kCapeInvalidArgument, "the package has no vapour phase for a " + type + " flash");
+            return fail(kCapeInvalidArgument,
+                        "the package has no vapour phase for a " + type + " flash");
         ComPtr<ICapeThermoEquilibriumRoutine> routine;
         hr = packageInterface(IID_ICapeThermoEquilibriumRoutine, "ICapeThermoEquilibriumRoutine",
                               routine);
@@ -134,13 +138,14 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcEquilibrium(IDispatch* materialOb
         clearThreadErrorInfo();
         hr = routine->CalcEquilibrium(*first.get(), *second.get(), solution.get());
         // Described now: letting go of the material may change what the package would say.
-        if (FAILED(hr)) return packageFailed(hr, IID_ICapeThermoEquilibriumRoutine, "CalcEquilibrium");
+        if (FAILED(hr))
+            return packageFailed(hr, IID_ICapeThermoEquilibriumRoutine, "CalcEquilibrium");
         return markAbsentPhases(*material.get(), request.view().presentLabels());
     });
 }
 
 HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, VARIANT props,
-                                                   VARIANT phases, BSTR calcType)
+                                                    VARIANT phases, BSTR calcType)
 {
     return reported("CalcProp", [&]() -> HRESULT {
         if (sameText(textOf(calcType), "Pure"))
@@ -152,13 +157,15 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, V
         if (FAILED(readTexts(phases, phaseIds)))
             return fail(kCapeInvalidArgument, "the phases are not a list of phase ids");
         CStringArray single, pair;
-        for (int i = 0; i < names.GetSize(); ++i) (isTwoPhaseProperty(names[i]) ? pair : single).Add(names[i]);
+        for (int i = 0; i < names.GetSize(); ++i)
+            (isTwoPhaseProperty(names[i]) ? pair : single).Add(names[i]);
         CStringArray labels;
         if (single.GetSize() > 0) {
             for (int i = 0; i < phaseIds.GetSize(); ++i) {
                 const PackagePhase* phase = m_phases->byPhaseId(phaseIds[i]);
                 if (!phase)
-                    return fail(kCapeInvalidArgument, "the package has no phase '" + phaseIds[i] + "'");
+                    return fail(kCapeInvalidArgument,
+                                "the package has no phase '" + phaseIds[i] + "'");
                 labels.Add(phase->label);
             }
         }
@@ -176,7 +183,8 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, V
         HRESULT hr = callingMaterial(materialObject, material);
         if (FAILED(hr)) return hr;
         ComPtr<ICapeThermoPropertyRoutine> routine;
-        hr = packageInterface(IID_ICapeThermoPropertyRoutine, "ICapeThermoPropertyRoutine", routine);
+        hr =
+            packageInterface(IID_ICapeThermoPropertyRoutine, "ICapeThermoPropertyRoutine", routine);
         if (FAILED(hr)) return hr;
         Variant singleList, pairList, pairLabels;
         if (single.GetSize() > 0) hr = makeTexts(single, singleList.get());
@@ -202,7 +210,8 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, V
         if (pair.GetSize() > 0) {
             clearThreadErrorInfo();
             hr = routine->CalcTwoPhaseProp(*pairList.get(), *pairLabels.get());
-            if (FAILED(hr)) return packageFailed(hr, IID_ICapeThermoPropertyRoutine, "CalcTwoPhaseProp");
+            if (FAILED(hr))
+                return packageFailed(hr, IID_ICapeThermoPropertyRoutine, "CalcTwoPhaseProp");
         }
         return S_OK;
     });
@@ -218,8 +227,8 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::PropCheck(IDispatch*, VARIANT props, 
         if (FAILED(readTexts(props, names)))
             return fail(kCapeInvalidArgument, "the properties are not a list of names");
         ComPtr<ICapeThermoPropertyRoutine> routine;
-        HRESULT hr = packageInterface(IID_ICapeThermoPropertyRoutine, "ICapeThermoPropertyRoutine",
-                                      routine);
+        HRESULT hr =
+            packageInterface(IID_ICapeThermoPropertyRoutine, "ICapeThermoPropertyRoutine", routine);
         if (FAILED(hr)) return hr;
         const PackagePhase* vapour = m_phases->first(Aggregation::Vapor);
         const PackagePhase* liquid = m_phases->first(Aggregation::Liquid);
@@ -231,7 +240,8 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::PropCheck(IDispatch*, VARIANT props, 
             hr = makeTexts(pair, pairLabels.get());
             if (FAILED(hr)) return hr;
         }
-        SafeArrayHolder answers(SafeArrayCreateVector(VT_BOOL, 0, static_cast<ULONG>(names.GetSize())));
+        SafeArrayHolder answers(
+            SafeArrayCreateVector(VT_BOOL, 0, static_cast<ULONG>(names.GetSize())));
         if (!answers.get()) return E_OUTOFMEMORY;
         for (LONG i = 0; i < names.GetSize(); ++i) {
             const Bstr name = Bstr::fromAnsi(names[i]);
@@ -254,7 +264,8 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::PropCheck(IDispatch*, VARIANT props, 
                 hr = S_OK;
                 answer = VARIANT_FALSE;
             }
-            if (FAILED(hr)) return packageFailed(hr, IID_ICapeThermoPropertyRoutine, "its property checks");
+            if (FAILED(hr))
+                return packageFailed(hr, IID_ICapeThermoPropertyRoutine, "its property checks");
             answer = answer != VARIANT_FALSE ? VARIANT_TRUE : VARIANT_FALSE;
             hr = SafeArrayPutElement(answers.get(), &i, &answer);
             if (FAILED(hr)) return hr;

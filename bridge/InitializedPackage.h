@@ -11,7 +11,9 @@ namespace bridge {
 
 class InitializedPackage {
 public:
-    explicit InitializedPackage(ComPtr<IDispatch> package) noexcept : m_package(std::move(package)) {}
+    explicit InitializedPackage(ComPtr<IDispatch> package) noexcept : m_package(std::move(package))
+    {
+    }
     InitializedPackage(const InitializedPackage&) = delete;
     InitializedPackage& operator=(const InitializedPackage&) = delete;
     ~InitializedPackage();

@@ -16,15 +16,13 @@ HRESULT MaterialRequest::begin(ICapeThermoMaterialContext& package,
         return hr;
     }
     m_view->allowPhases(allowedPhases, status);
-    clearThreadErrorInfo();
-    hr = package.SetMaterial(m_viewReference.get());
-    if (FAILED(hr)) {
-        cause = packageFailureCause(package, IID_ICapeThermoMaterialContext, hr);
-        return hr;
-    }
+    // Unset at the end even when SetMaterial fails: a package may hold the view all the same.
     package.AddRef();
     m_package = ComPtr<ICapeThermoMaterialContext>(&package);
-    return S_OK;
+    clearThreadErrorInfo();
+    hr = package.SetMaterial(m_viewReference.get());
+    if (FAILED(hr)) cause = packageFailureCause(package, IID_ICapeThermoMaterialContext, hr);
+    return hr;
 }
 
 MaterialRequest::~MaterialRequest()

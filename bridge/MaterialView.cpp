@@ -114,7 +114,8 @@ HRESULT CMaterialView::phaseIdOf(BSTR label, CString& phaseId)
 {
     const CString text = textOf(label);
     const PackagePhase* phase = m_phases->byLabel(text);
-    if (!phase) return fail(kCapeInvalidArgument, "'" + text + "' is none of the package's phase labels");
+    if (!phase)
+        return fail(kCapeInvalidArgument, "'" + text + "' is none of the package's phase labels");
     phaseId = phase->phaseId;
     return S_OK;
 }
@@ -131,7 +132,8 @@ HRESULT CMaterialView::checkPhasePair(const VARIANT& labels)
         return fail(kCapeInvalidArgument, "the phase labels are not a list of two texts");
     for (int i = 0; i < 2; ++i)
         if (!m_phases->byLabel(pair[i]))
-            return fail(kCapeInvalidArgument, "'" + pair[i] + "' is none of the package's phase labels");
+            return fail(kCapeInvalidArgument,
+                        "'" + pair[i] + "' is none of the package's phase labels");
     return S_OK;
 }
 
@@ -164,7 +166,8 @@ HRESULT CMaterialView::read(BSTR property, const CString& phaseId, BSTR basis, V
     if (hr == E_FAIL)
         return fail(kCapeThrmPropertyNotAvailable,
                     "the material holds no value of '" + name + "' for phase '" + phase + "'");
-    if (FAILED(hr)) return fail(hr, "the material did not give '" + name + "' for phase '" + phase + "'");
+    if (FAILED(hr))
+        return fail(hr, "the material did not give '" + name + "' for phase '" + phase + "'");
     return hr;
 }
 
@@ -195,7 +198,8 @@ HRESULT CMaterialView::readOne(const char* property, double& value)
     if (FAILED(hr)) return hr;
     std::vector<double> values;
     if (FAILED(readDoubles(*result.get(), values)) || values.size() != 1)
-        return fail(kCapeInvalidArgument, CString("the material's ") + property + " is not one number");
+        return fail(kCapeInvalidArgument,
+                    CString("the material's ") + property + " is not one number");
     value = values[0];
     return S_OK;
 }
@@ -229,15 +233,13 @@ HRESULT STDMETHODCALLTYPE CMaterialView::CreateMaterial(IDispatch** created)
     });
 }
 
-HRESULT STDMETHODCALLTYPE CMaterialView::GetOverallProp(BSTR property, BSTR basis,
-                                                       VARIANT* results)
+HRESULT STDMETHODCALLTYPE CMaterialView::GetOverallProp(BSTR property, BSTR basis, VARIANT* results)
 {
     return material("GetOverallProp", [&] { return read(property, kOverall, basis, results); });
 }
 
-HRESULT STDMETHODCALLTYPE CMaterialView::GetOverallTPFraction(double* temperature,
-                                                             double* pressure,
-                                                             VARIANT* composition)
+HRESULT STDMETHODCALLTYPE CMaterialView::GetOverallTPFraction(double* temperature, double* pressure,
+                                                              VARIANT* composition)
 {
     return material("GetOverallTPFraction", [&]() -> HRESULT {
         if (!temperature || !pressure) return fail(E_POINTER, "an output argument is NULL");
@@ -273,7 +275,7 @@ HRESULT STDMETHODCALLTYPE CMaterialView::GetPresentPhases(VARIANT* labels, VARIA
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialView::GetSinglePhaseProp(BSTR property, BSTR phaseLabel,
-                                                           BSTR basis, VARIANT* results)
+                                                            BSTR basis, VARIANT* results)
 {
     return material("GetSinglePhaseProp", [&]() -> HRESULT {
         CString phaseId;
@@ -283,7 +285,7 @@ HRESULT STDMETHODCALLTYPE CMaterialView::GetSinglePhaseProp(BSTR property, BSTR 
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialView::GetTPFraction(BSTR phaseLabel, double* temperature,
-                                                      double* pressure, VARIANT* composition)
+                                                       double* pressure, VARIANT* composition)
 {
     return material("GetTPFraction", [&]() -> HRESULT {
         if (!temperature || !pressure) return fail(E_POINTER, "an output argument is NULL");
@@ -302,7 +304,7 @@ HRESULT STDMETHODCALLTYPE CMaterialView::GetTPFraction(BSTR phaseLabel, double* 
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialView::GetTwoPhaseProp(BSTR property, VARIANT phaseLabels,
-                                                        BSTR basis, VARIANT* results)
+                                                         BSTR basis, VARIANT* results)
 {
     return material("GetTwoPhaseProp", [&]() -> HRESULT {
         const HRESULT hr = checkPhasePair(phaseLabels);
@@ -336,7 +338,8 @@ HRESULT STDMETHODCALLTYPE CMaterialView::SetPresentPhases(VARIANT phaseLabels, V
         for (int i = 0; i < labels.GetSize(); ++i) {
             const PackagePhase* phase = m_phases->byLabel(labels[i]);
             if (!phase)
-                return fail(kCapeInvalidArgument, "'" + labels[i] + "' is none of the package's phase labels");
+                return fail(kCapeInvalidArgument,
+                            "'" + labels[i] + "' is none of the package's phase labels");
             known.Add(phase->label);
         }
         m_presentLabels.Copy(known);
@@ -346,7 +349,7 @@ HRESULT STDMETHODCALLTYPE CMaterialView::SetPresentPhases(VARIANT phaseLabels, V
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialView::SetSinglePhaseProp(BSTR property, BSTR phaseLabel,
-                                                           BSTR basis, VARIANT values)
+                                                            BSTR basis, VARIANT values)
 {
     return material("SetSinglePhaseProp", [&]() -> HRESULT {
         CString phaseId;
@@ -356,7 +359,7 @@ HRESULT STDMETHODCALLTYPE CMaterialView::SetSinglePhaseProp(BSTR property, BSTR 
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialView::SetTwoPhaseProp(BSTR property, VARIANT phaseLabels,
-                                                        BSTR basis, VARIANT values)
+                                                         BSTR basis, VARIANT values)
 {
     return material("SetTwoPhaseProp", [&]() -> HRESULT {
         const HRESULT hr = checkPhasePair(phaseLabels);

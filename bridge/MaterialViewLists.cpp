@@ -31,48 +31,51 @@ HRESULT STDMETHODCALLTYPE CMaterialView::GetCompoundConstant(VARIANT, VARIANT, V
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialView::GetCompoundList(VARIANT* compIds, VARIANT* formulae,
-                                                        VARIANT* names, VARIANT* boilTemps,
-                                                        VARIANT* molwts, VARIANT* casnos)
+                                                         VARIANT* names, VARIANT* boilTemps,
+                                                         VARIANT* molwts, VARIANT* casnos)
 {
     return reported("ICapeThermoCompounds", IID_ICapeThermoCompounds, "GetCompoundList",
                     [&]() -> HRESULT {
-        VARIANT* outputs[] = {compIds, formulae, names, boilTemps, molwts, casnos};
-        for (VARIANT* output : outputs)
-            if (FAILED(clearOutput(output))) return fail(E_POINTER, "an output argument is NULL");
-        ComPtr<ICapeThermoMaterialObject> material;
-        HRESULT hr = current(material);
-        if (FAILED(hr)) return hr;
-        Variant ids;
-        hr = material->get_ComponentIds(ids.get());
-        if (FAILED(hr)) return fail(hr, "the material did not give its component ids");
-        CStringArray idList, formulaList, nameList, casList;
-        // A material without components answers an empty list.
-        if (ids.type() != VT_EMPTY && FAILED(readTexts(*ids.get(), idList)))
-            return fail(kCapeInvalidArgument, "the material's component ids are not a list of texts");
-        std::vector<double> boiling, weights;
-        for (int i = 0; i < idList.GetSize(); ++i) {
-            // A compound the package does not know is described by its id alone; the package
-            // refuses the material for it.
-            const PackageCompound* known = m_compounds->byId(idList[i]);
-            const PackageCompound none;
-            const PackageCompound& compound = known ? *known : none;
-            formulaList.Add(compound.formula);
-            nameList.Add(known ? compound.name : idList[i]);
-            casList.Add(compound.casNumber);
-            boiling.push_back(compound.boilingPoint);
-            weights.push_back(compound.molecularWeight);
-        }
-        Variant made[6];
-        hr = makeTexts(idList, made[0].get());
-        if (SUCCEEDED(hr)) hr = makeTexts(formulaList, made[1].get());
-        if (SUCCEEDED(hr)) hr = makeTexts(nameList, made[2].get());
-        if (SUCCEEDED(hr)) hr = makeDoubles(boiling, made[3].get());
-        if (SUCCEEDED(hr)) hr = makeDoubles(weights, made[4].get());
-        if (SUCCEEDED(hr)) hr = makeTexts(casList, made[5].get());
-        if (FAILED(hr)) return hr;
-        for (int i = 0; i < 6; ++i) made[i].detachTo(outputs[i]);
-        return S_OK;
-    });
+                        VARIANT* outputs[] = {compIds, formulae, names, boilTemps, molwts, casnos};
+                        for (VARIANT* output : outputs)
+                            if (FAILED(clearOutput(output)))
+                                return fail(E_POINTER, "an output argument is NULL");
+                        ComPtr<ICapeThermoMaterialObject> material;
+                        HRESULT hr = current(material);
+                        if (FAILED(hr)) return hr;
+                        Variant ids;
+                        hr = material->get_ComponentIds(ids.get());
+                        if (FAILED(hr))
+                            return fail(hr, "the material did not give its component ids");
+                        CStringArray idList, formulaList, nameList, casList;
+                        // A material without components answers an empty list.
+                        if (ids.type() != VT_EMPTY && FAILED(readTexts(*ids.get(), idList)))
+                            return fail(kCapeInvalidArgument,
+                                        "the material's component ids are not a list of texts");
+                        std::vector<double> boiling, weights;
+                        for (int i = 0; i < idList.GetSize(); ++i) {
+                            // A compound the package does not know is described by its id alone; the package
+                            // refuses the material for it.
+                            const PackageCompound* known = m_compounds->byId(idList[i]);
+                            const PackageCompound none;
+                            const PackageCompound& compound = known ? *known : none;
+                            formulaList.Add(compound.formula);
+                            nameList.Add(known ? compound.name : idList[i]);
+                            casList.Add(compound.casNumber);
+                            boiling.push_back(compound.boilingPoint);
+                            weights.push_back(compound.molecularWeight);
+                        }
+                        Variant made[6];
+                        hr = makeTexts(idList, made[0].get());
+                        if (SUCCEEDED(hr)) hr = makeTexts(formulaList, made[1].get());
+                        if (SUCCEEDED(hr)) hr = makeTexts(nameList, made[2].get());
+                        if (SUCCEEDED(hr)) hr = makeDoubles(boiling, made[3].get());
+                        if (SUCCEEDED(hr)) hr = makeDoubles(weights, made[4].get());
+                        if (SUCCEEDED(hr)) hr = makeTexts(casList, made[5].get());
+                        if (FAILED(hr)) return hr;
+                        for (int i = 0; i < 6; ++i) made[i].detachTo(outputs[i]);
+                        return S_OK;
+                    });
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialView::GetConstPropList(VARIANT* props)
@@ -97,7 +100,7 @@ HRESULT STDMETHODCALLTYPE CMaterialView::GetNumCompounds(LONG* num)
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialView::GetPDependentProperty(VARIANT, double, VARIANT,
-                                                              VARIANT* propVals)
+                                                               VARIANT* propVals)
 {
     return reported("ICapeThermoCompounds", IID_ICapeThermoCompounds, "GetPDependentProperty",
                     [&]() -> HRESULT {
@@ -116,7 +119,7 @@ HRESULT STDMETHODCALLTYPE CMaterialView::GetPDependentPropList(VARIANT* props)
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialView::GetTDependentProperty(VARIANT, double, VARIANT,
-                                                              VARIANT* propVals)
+                                                               VARIANT* propVals)
 {
     return reported("ICapeThermoCompounds", IID_ICapeThermoCompounds, "GetTDependentProperty",
                     [&]() -> HRESULT {
@@ -144,14 +147,15 @@ HRESULT STDMETHODCALLTYPE CMaterialView::GetNumPhases(LONG* num)
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialView::GetPhaseInfo(BSTR phaseLabel, BSTR phaseAttribute,
-                                                     VARIANT* value)
+                                                      VARIANT* value)
 {
     return reported("ICapeThermoPhases", IID_ICapeThermoPhases, "GetPhaseInfo", [&]() -> HRESULT {
         if (FAILED(clearOutput(value))) return fail(E_POINTER, "the output argument is NULL");
         const CString label = textOf(phaseLabel);
         const PackagePhase* phase = m_phases->byLabel(label);
         if (!phase)
-            return fail(kCapeInvalidArgument, "'" + label + "' is none of the package's phase labels");
+            return fail(kCapeInvalidArgument,
+                        "'" + label + "' is none of the package's phase labels");
         const CString attribute = textOf(phaseAttribute);
         if (sameText(attribute, "StateOfAggregation")) return textVariant(phase->stateText, value);
         if (sameText(attribute, "KeyCompoundId")) return textVariant(phase->keyCompound, value);
@@ -161,7 +165,7 @@ HRESULT STDMETHODCALLTYPE CMaterialView::GetPhaseInfo(BSTR phaseLabel, BSTR phas
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialView::GetPhaseList(VARIANT* labels, VARIANT* states,
-                                                     VARIANT* keyCompounds)
+                                                      VARIANT* keyCompounds)
 {
     return reported("ICapeThermoPhases", IID_ICapeThermoPhases, "GetPhaseList", [&]() -> HRESULT {
         VARIANT* outputs[] = {labels, states, keyCompounds};
@@ -184,9 +188,10 @@ HRESULT STDMETHODCALLTYPE CMaterialView::GetPhaseList(VARIANT* labels, VARIANT* 
 
 // Identification is the material's own: the view is only another face of it.
 template <class Arg>
-HRESULT CMaterialView::materialIdentification(const char* operation,
-                                              HRESULT (STDMETHODCALLTYPE ICapeIdentification::*method)(Arg),
-                                              Arg argument) noexcept
+HRESULT
+CMaterialView::materialIdentification(const char* operation,
+                                      HRESULT (STDMETHODCALLTYPE ICapeIdentification::*method)(Arg),
+                                      Arg argument) noexcept
 {
     return reported("ICapeIdentification", IID_ICapeIdentification, operation, [&]() -> HRESULT {
         ComPtr<ICapeThermoMaterialObject> material;
@@ -199,12 +204,14 @@ HRESULT CMaterialView::materialIdentification(const char* operation,
 
 HRESULT STDMETHODCALLTYPE CMaterialView::get_ComponentName(BSTR* name)
 {
-    return materialIdentification("get_ComponentName", &ICapeIdentification::get_ComponentName, name);
+    return materialIdentification("get_ComponentName", &ICapeIdentification::get_ComponentName,
+                                  name);
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialView::put_ComponentName(BSTR name)
 {
-    return materialIdentification("put_ComponentName", &ICapeIdentification::put_ComponentName, name);
+    return materialIdentification("put_ComponentName", &ICapeIdentification::put_ComponentName,
+                                  name);
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialView::get_ComponentDescription(BSTR* desc)

@@ -63,7 +63,8 @@ HRESULT adaptPackage(ComPtr<IDispatch> package, ComPtr<IDispatch>& adapter,
         clearThreadErrorInfo();
         HRESULT hr = owned->initialize();
         if (FAILED(hr))
-            return creationFailed(raw, IID_ICapeUtilities, hr, "the package did not initialise", cause);
+            return creationFailed(raw, IID_ICapeUtilities, hr, "the package did not initialise",
+                                  cause);
         ComPtr<ICapeThermoPhases> phaseList;
         ComPtr<ICapeThermoCompounds> compoundList;
         if (FAILED(owned->query(IID_ICapeThermoPhases, phaseList)) ||
@@ -78,7 +79,8 @@ HRESULT adaptPackage(ComPtr<IDispatch> package, ComPtr<IDispatch>& adapter,
         clearThreadErrorInfo();
         hr = phases->load(*phaseList.get(), why);
         if (FAILED(hr) && why.IsEmpty())
-            return creationFailed(raw, IID_ICapeThermoPhases, hr, "the package gave no phase list", cause);
+            return creationFailed(raw, IID_ICapeThermoPhases, hr, "the package gave no phase list",
+                                  cause);
         if (SUCCEEDED(hr)) {
             clearThreadErrorInfo();
             hr = compounds->load(*compoundList.get(), why);
@@ -91,8 +93,8 @@ HRESULT adaptPackage(ComPtr<IDispatch> package, ComPtr<IDispatch>& adapter,
             return hr;
         }
         // On failure the package goes with `owned`, terminated.
-        return CPackageAdapter::create(IID_IDispatch, adapter.putVoid(), std::move(owned), std::move(phases),
-                      std::move(compounds));
+        return CPackageAdapter::create(IID_IDispatch, adapter.putVoid(), std::move(owned),
+                                       std::move(phases), std::move(compounds));
     });
 }
 
@@ -116,7 +118,8 @@ InterfaceList<CPackageAdapter> CPackageAdapter::interfaces() noexcept
 
 HRESULT CPackageAdapter::loadTypeInfo() noexcept
 {
-    return loadRegisteredTypeInfo(LIBID_CapeOpen, 0, 93, IID_ICapeThermoPropertyPackage, m_typeInfo);
+    return loadRegisteredTypeInfo(LIBID_CapeOpen, 0, 93, IID_ICapeThermoPropertyPackage,
+                                  m_typeInfo);
 }
 
 DispatchTarget CPackageAdapter::dispatchTarget(ICapeThermoPropertyPackage*) noexcept
@@ -141,7 +144,8 @@ HRESULT CPackageAdapter::callingMaterial(IDispatch* materialObject,
 {
     if (!materialObject ||
         FAILED(materialObject->QueryInterface(IID_ICapeThermoMaterialObject, material.putVoid())))
-        return fail(kCapeInvalidArgument, "the material object is NULL or no CAPE-OPEN material object");
+        return fail(kCapeInvalidArgument,
+                    "the material object is NULL or no CAPE-OPEN material object");
     return S_OK;
 }
 
@@ -157,8 +161,8 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::GetPhaseList(VARIANT* phases)
 }
 
 HRESULT STDMETHODCALLTYPE CPackageAdapter::GetComponentList(VARIANT* compIds, VARIANT* formulae,
-                                                           VARIANT* names, VARIANT* boilTemps,
-                                                           VARIANT* molWts, VARIANT* casNos)
+                                                            VARIANT* names, VARIANT* boilTemps,
+                                                            VARIANT* molWts, VARIANT* casNos)
 {
     return reported("GetComponentList", [&]() -> HRESULT {
         if (!compIds || !formulae || !names || !boilTemps || !molWts || !casNos)
@@ -173,7 +177,7 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::GetComponentList(VARIANT* compIds, VA
 }
 
 HRESULT STDMETHODCALLTYPE CPackageAdapter::GetUniversalConstant(IDispatch*, VARIANT props,
-                                                               VARIANT* propVals)
+                                                                VARIANT* propVals)
 {
     return reported("GetUniversalConstant", [&]() -> HRESULT {
         if (!propVals) return fail(E_INVALIDARG, "the output argument is NULL");
@@ -184,7 +188,8 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::GetUniversalConstant(IDispatch*, VARI
         HRESULT hr = packageInterface(IID_ICapeThermoUniversalConstant,
                                       "ICapeThermoUniversalConstant", constants);
         if (FAILED(hr)) return hr;
-        SafeArrayHolder values(SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(names.GetSize())));
+        SafeArrayHolder values(
+            SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(names.GetSize())));
         if (!values.get()) return E_OUTOFMEMORY;
         for (LONG i = 0; i < names.GetSize(); ++i) {
             const Bstr name = Bstr::fromAnsi(names[i]);
@@ -192,10 +197,12 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::GetUniversalConstant(IDispatch*, VARI
             Variant value;
             clearThreadErrorInfo();
             hr = constants->GetUniversalConstant(name.get(), value.get());
-            if (FAILED(hr)) return packageFailed(hr, IID_ICapeThermoUniversalConstant, "GetUniversalConstant");
+            if (FAILED(hr))
+                return packageFailed(hr, IID_ICapeThermoUniversalConstant, "GetUniversalConstant");
             if (FAILED(singleValue(*value.get())))
                 return fail(kCapeInvalidArgument, "the package gave more than one value for the "
-                                                  "universal constant '" + names[i] + "'");
+                                                  "universal constant '" +
+                                                      names[i] + "'");
             hr = SafeArrayPutElement(values.get(), &i, value.get());
             if (FAILED(hr)) return hr;
         }
@@ -208,7 +215,7 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::GetUniversalConstant(IDispatch*, VARI
 
 // The package answers over the material's components, in their order, as 0.9.3 packages do.
 HRESULT STDMETHODCALLTYPE CPackageAdapter::GetComponentConstant(IDispatch* materialObject,
-                                                               VARIANT props, VARIANT* propVals)
+                                                                VARIANT props, VARIANT* propVals)
 {
     return reported("GetComponentConstant", [&]() -> HRESULT {
         if (!propVals) return fail(E_INVALIDARG, "the output argument is NULL");
@@ -239,8 +246,8 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::GetPropList(VARIANT* props)
     return reported("GetPropList", [&]() -> HRESULT {
         if (!props) return fail(E_INVALIDARG, "the output argument is NULL");
         ComPtr<ICapeThermoPropertyRoutine> routine;
-        HRESULT hr = packageInterface(IID_ICapeThermoPropertyRoutine, "ICapeThermoPropertyRoutine",
-                                      routine);
+        HRESULT hr =
+            packageInterface(IID_ICapeThermoPropertyRoutine, "ICapeThermoPropertyRoutine", routine);
         if (FAILED(hr)) return hr;
         CStringArray all;
         using ListGetter = HRESULT (STDMETHODCALLTYPE ICapeThermoPropertyRoutine::*)(VARIANT*);
@@ -249,11 +256,13 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::GetPropList(VARIANT* props)
             Variant list;
             clearThreadErrorInfo();
             hr = (routine.get()->*getter)(list.get());
-            if (FAILED(hr)) return packageFailed(hr, IID_ICapeThermoPropertyRoutine, "its property lists");
+            if (FAILED(hr))
+                return packageFailed(hr, IID_ICapeThermoPropertyRoutine, "its property lists");
             CStringArray names;
             // A package without two-phase properties may answer an empty VARIANT.
             if (list.type() != VT_EMPTY && FAILED(readTexts(*list.get(), names)))
-                return fail(kCapeInvalidArgument, "the package's property list is not a list of names");
+                return fail(kCapeInvalidArgument,
+                            "the package's property list is not a list of names");
             for (int i = 0; i < names.GetSize(); ++i) all.Add(names[i]);
         }
         VariantInit(props);
@@ -268,7 +277,8 @@ HRESULT CPackageAdapter::packageIdentification(
 {
     return identified(operation, [&]() -> HRESULT {
         ComPtr<ICapeIdentification> identification;
-        HRESULT hr = packageInterface(IID_ICapeIdentification, "ICapeIdentification", identification);
+        HRESULT hr =
+            packageInterface(IID_ICapeIdentification, "ICapeIdentification", identification);
         if (FAILED(hr)) return hr;
         clearThreadErrorInfo();
         hr = (identification.get()->*method)(argument);
@@ -278,12 +288,14 @@ HRESULT CPackageAdapter::packageIdentification(
 
 HRESULT STDMETHODCALLTYPE CPackageAdapter::get_ComponentName(BSTR* name)
 {
-    return packageIdentification("get_ComponentName", &ICapeIdentification::get_ComponentName, name);
+    return packageIdentification("get_ComponentName", &ICapeIdentification::get_ComponentName,
+                                 name);
 }
 
 HRESULT STDMETHODCALLTYPE CPackageAdapter::put_ComponentName(BSTR name)
 {
-    return packageIdentification("put_ComponentName", &ICapeIdentification::put_ComponentName, name);
+    return packageIdentification("put_ComponentName", &ICapeIdentification::put_ComponentName,
+                                 name);
 }
 
 HRESULT STDMETHODCALLTYPE CPackageAdapter::get_ComponentDescription(BSTR* desc)

@@ -13,7 +13,7 @@ namespace bridge {
 
 struct PackageCompound {
     CString id, formula, name, casNumber;
-    double boilingPoint = 0;    // K
+    double boilingPoint = 0;     // K
     double molecularWeight = 0;  // g/mol
 };
 

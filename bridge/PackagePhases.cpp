@@ -34,8 +34,8 @@ HRESULT PackagePhases::load(ICapeThermoPhases& package, CString& why)
     HRESULT hr = package.GetPhaseList(labels.get(), states.get(), keys.get());
     if (FAILED(hr)) return hr;
     CStringArray labelList, stateList, keyList;
-    if (FAILED(readTexts(*labels.get(), labelList)) || FAILED(readTexts(*states.get(), stateList)) ||
-        labelList.GetSize() != stateList.GetSize()) {
+    if (FAILED(readTexts(*labels.get(), labelList)) ||
+        FAILED(readTexts(*states.get(), stateList)) || labelList.GetSize() != stateList.GetSize()) {
         why = "the package's phase list is not a list of labels with a state of aggregation each";
         return E_INVALIDARG;
     }

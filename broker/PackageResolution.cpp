@@ -112,25 +112,26 @@ HRESULT CThermoBroker::registerPackage(IGlobalInterfaceTable& table)
         // Asked on every call in this mode, also when a package is already registered. A server
         // that speaks both versions is used as a 0.9.3 thermo system: nothing to translate.
         hr = m_thermoSystem.queryInterface(IID_ICapeThermoSystem, thermoSystem);
-        if (FAILED(hr) && FAILED(m_thermoSystem.queryInterface(
-                              IID_ICapeThermoPropertyPackageManager, manager)))
+        if (FAILED(hr) &&
+            FAILED(m_thermoSystem.queryInterface(IID_ICapeThermoPropertyPackageManager, manager)))
             return fail(hr, "the property server implements neither ICapeThermoSystem nor the "
                             "CAPE-OPEN 1.1 ICapeThermoPropertyPackageManager");
         if (m_dwPackageCookie == 0) {
             Bstr packageName = Bstr::fromAnsi(m_strPropertyPackage);
             if (!packageName.valid()) return E_OUTOFMEMORY;
             clearThreadErrorInfo();
-            hr = thermoSystem ? thermoSystem->ResolvePropertyPackage(packageName.get(), created.put())
-                              : manager->GetPropertyPackage(packageName.get(), created.put());
+            hr = thermoSystem
+                     ? thermoSystem->ResolvePropertyPackage(packageName.get(), created.put())
+                     : manager->GetPropertyPackage(packageName.get(), created.put());
             if (FAILED(hr)) {
                 CString cause = "the property server did not resolve the property package '" +
                                 m_strPropertyPackage + "'";
                 const CString serverSaid =
-                    thermoSystem ? takeThreadErrorDescription()
-                                 : packageFailureCause(*manager.get(),
-                                                       IID_ICapeThermoPropertyPackageManager, hr,
-                                                       "the package manager failed")
-                                       .text;
+                    thermoSystem
+                        ? takeThreadErrorDescription()
+                        : packageFailureCause(*manager.get(), IID_ICapeThermoPropertyPackageManager,
+                                              hr, "the package manager failed")
+                              .text;
                 if (!serverSaid.IsEmpty()) cause += ": " + serverSaid;
                 return fail(hr, cause);
             }

@@ -31,8 +31,7 @@ ComPtr<IErrorInfo> packageErrorInfo(IUnknown& package, REFIID called)
 }
 
 // From IErrorInfo: the description, and the source as the package names itself.
-bool fromErrorInfo(IUnknown& package, REFIID called, CString& description,
-                   FailureCause& cause)
+bool fromErrorInfo(IUnknown& package, REFIID called, CString& description, FailureCause& cause)
 {
     const ComPtr<IErrorInfo> info = packageErrorInfo(package, called);
     if (!info) return false;
@@ -65,8 +64,7 @@ bool fromCapeUser(IUnknown& package, CString& description, FailureCause& cause)
 
 }  // namespace
 
-FailureCause packageFailureCause(IUnknown& package, REFIID called, HRESULT code,
-                                 const char* failed)
+FailureCause packageFailureCause(IUnknown& package, REFIID called, HRESULT code, const char* failed)
 {
     FailureCause cause;
     if (code == RPC_E_WRONG_THREAD) {
@@ -74,7 +72,8 @@ FailureCause packageFailureCause(IUnknown& package, REFIID called, HRESULT code,
         return cause;
     }
     CString description;
-    if (fromErrorInfo(package, called, description, cause) || fromCapeUser(package, description, cause)) {
+    if (fromErrorInfo(package, called, description, cause) ||
+        fromCapeUser(package, description, cause)) {
         cause.text = failed;
         cause.text += ": ";
         cause.text += description;

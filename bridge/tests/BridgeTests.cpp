@@ -71,12 +71,13 @@ public:
     {
         broker = brokertest::newBroker();
         ASSERT_TRUE(broker);
-        ASSERT_EQ(S_OK, broker->SetPropertyServer(
-                            bstr(standAlone ? "StandAlone.PropertyPackages" : package11::kManagerProgId)
-                                .get()));
-        ASSERT_EQ(S_OK, broker->SetPropertyPackageName(
-                            bstr(standAlone ? package11::kPackageProgId : package11::kPackageName)
-                                .get()));
+        ASSERT_EQ(S_OK, broker->SetPropertyServer(bstr(standAlone ? "StandAlone.PropertyPackages"
+                                                                  : package11::kManagerProgId)
+                                                      .get()));
+        ASSERT_EQ(
+            S_OK,
+            broker->SetPropertyPackageName(
+                bstr(standAlone ? package11::kPackageProgId : package11::kPackageName).get()));
         Variant ids, phaseIds;
         makeStringList(kComponents, ids);
         makeStringList({"Vapor", "Liquid"}, phaseIds);
@@ -177,7 +178,8 @@ TEST_F(BridgeTest, FlashesThroughTheManagerGiveThePackagesNumbers)
     const ideal::Flash tp = ideal::flashTP(cs, kFeed, 375.0, kPressure);
     ASSERT_GT(tp.beta, 0.0);
     ASSERT_LT(tp.beta, 1.0);
-    const double targetEnthalpy = ideal::totalEnthalpy(cs, ideal::flashTP(cs, kFeed, 380.0, kPressure));
+    const double targetEnthalpy =
+        ideal::totalEnthalpy(cs, ideal::flashTP(cs, kFeed, 380.0, kPressure));
     const ideal::Flash tvf = ideal::flashTVF(cs, kFeed, 375.0, 0.25);
     const ideal::Flash pvf = ideal::flashPVF(cs, kFeed, kPressure, 0.75);
 
@@ -189,8 +191,8 @@ TEST_F(BridgeTest, FlashesThroughTheManagerGiveThePackagesNumbers)
         {"TP", [](BridgeTest&) {}, 375.0, kPressure, tp.beta},
         {"PH", [&](BridgeTest& t) { t.set("enthalpy", "Overall", {targetEnthalpy}); }, 380.0,
          kPressure, ideal::flashTP(cs, kFeed, 380.0, kPressure).beta},
-        {"TVF", [](BridgeTest& t) { t.set("phaseFraction", "Vapor", {0.25}); }, 375.0,
-         tvf.pressure, 0.25},
+        {"TVF", [](BridgeTest& t) { t.set("phaseFraction", "Vapor", {0.25}); }, 375.0, tvf.pressure,
+         0.25},
         {"PVF", [](BridgeTest& t) { t.set("phaseFraction", "Vapor", {0.75}); }, pvf.temperature,
          kPressure, 0.75},
     };
@@ -312,7 +314,8 @@ TEST_F(BridgeTest, TheUnitOperationRunsAndTheEnergyBalanceCloses)
         ASSERT_EQ(S_OK, flash("TP"));
         constexpr double kDuty = 5000.0;  // J/mol
         const unitop::Outcome outcome = unitop::run(*material.get(), kDuty);
-        EXPECT_EQ("", outcome.failedCall) << std::hex << outcome.hr << " " << threadErrorDescription();
+        EXPECT_EQ("", outcome.failedCall)
+            << std::hex << outcome.hr << " " << threadErrorDescription();
         ASSERT_EQ(2u, outcome.inlet.size());
         EXPECT_GT(outcome.outletTemperature, 375.0);
         EXPECT_NEAR(outcome.inletEnthalpy + kDuty, outcome.outletEnthalpy, 1e-3);
@@ -423,6 +426,22 @@ TEST_F(BridgeTest, AServerThatIsNeitherThermoSystemNorManagerIsRefused)
     EXPECT_EQ(0, package11::record().initialized);
 }
 
+// The package refuses a material with a compound it does not know when it is given the material:
+// the host hears why, and the package is told to let go of the material all the same.
+TEST_F(BridgeTest, AMaterialThePackageRefusesIsTakenBackWithThePackagesReason)
+{
+    use();
+    Variant ids;
+    makeStringList({"benzene", "water"}, ids);
+    ASSERT_EQ(S_OK, broker->SetComponentIds(*ids.get()));
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(kCapeInvalidArgument, flash("TP"));
+    EXPECT_NE(std::string::npos, threadErrorDescription().find("unknown compound water"))
+        << threadErrorDescription();
+    EXPECT_EQ(0, package11::record().materialsSet);
+    EXPECT_EQ(1, package11::record().materialsUnset);
+}
+
 TEST_F(BridgeTest, TheManagersRefusalReachesTheHost)
 {
     use();
@@ -458,7 +477,9 @@ TEST_F(BridgeTest, TheAdapterRefusesMalformedCalls)
     } rows[] = {
         {"NULL phase list", [&] { return package->GetPhaseList(nullptr); }, E_INVALIDARG},
         {"NULL component list output",
-         [&] { return package->GetComponentList(a.get(), b.get(), nullptr, c.get(), d.get(), e.get()); },
+         [&] {
+             return package->GetComponentList(a.get(), b.get(), nullptr, c.get(), d.get(), e.get());
+         },
          E_INVALIDARG},
         {"NULL constants output",
          [&] { return package->GetUniversalConstant(self.get(), *enthalpy.get(), nullptr); },
@@ -476,7 +497,9 @@ TEST_F(BridgeTest, TheAdapterRefusesMalformedCalls)
          [&] { return package->CalcEquilibrium(nullptr, bstr("TP").get(), *empty.get()); },
          kCapeInvalidArgument},
         {"flash of something else",
-         [&] { return package->CalcEquilibrium(notAMaterial.get(), bstr("TP").get(), *empty.get()); },
+         [&] {
+             return package->CalcEquilibrium(notAMaterial.get(), bstr("TP").get(), *empty.get());
+         },
          kCapeInvalidArgument},
         {"flash type NULL",
          [&] { return package->CalcEquilibrium(self.get(), nullptr, *empty.get()); }, kCapeNoImpl},
@@ -542,24 +565,34 @@ TEST_F(BridgeTest, TheMaterialViewAnswersThePackageAndRefusesMalformedCalls)
         number->vt = VT_I4;
         number->lVal = 1;
         double p = 0;
-        const Bstr gas = bstr("Gas"), fraction = bstr("fraction"), temperature = bstr("temperature");
+        const Bstr gas = bstr("Gas"), fraction = bstr("fraction"),
+                   temperature = bstr("temperature");
         const std::pair<const char*, std::function<HRESULT()>> calls[] = {
-            {"NULL results", [&] { return m->GetOverallProp(temperature.get(), nullptr, nullptr); }},
+            {"NULL results",
+             [&] { return m->GetOverallProp(temperature.get(), nullptr, nullptr); }},
             {"NULL property", [&] { return m->GetOverallProp(nullptr, nullptr, out.get()); }},
             {"mass basis",
              [&] { return m->GetOverallProp(fraction.get(), bstr("mass").get(), out.get()); }},
             {"unknown basis",
              [&] { return m->GetOverallProp(fraction.get(), bstr("volume").get(), out.get()); }},
             {"unknown label",
-             [&] { return m->GetSinglePhaseProp(fraction.get(), bstr("Vapor").get(), nullptr, out.get()); }},
+             [&] {
+                 return m->GetSinglePhaseProp(fraction.get(), bstr("Vapor").get(), nullptr,
+                                              out.get());
+             }},
             {"NULL label",
              [&] { return m->GetSinglePhaseProp(fraction.get(), nullptr, nullptr, out.get()); }},
             {"never set",
-             [&] { return m->GetSinglePhaseProp(bstr("viscosity").get(), gas.get(), nullptr, out.get()); }},
+             [&] {
+                 return m->GetSinglePhaseProp(bstr("viscosity").get(), gas.get(), nullptr,
+                                              out.get());
+             }},
             {"NULL temperature",
              [&] { return m->GetTPFraction(gas.get(), nullptr, &p, out.get()); }},
             {"one label for two phases",
-             [&] { return m->GetTwoPhaseProp(bstr("kvalue").get(), *one.get(), nullptr, out.get()); }},
+             [&] {
+                 return m->GetTwoPhaseProp(bstr("kvalue").get(), *one.get(), nullptr, out.get());
+             }},
             {"present phases unknown",
              [&] { return m->SetPresentPhases(*unknown.get(), *empty.get()); }},
             {"present phases by number",
@@ -569,10 +602,16 @@ TEST_F(BridgeTest, TheMaterialViewAnswersThePackageAndRefusesMalformedCalls)
             {"status of texts", [&] { return m->SetPresentPhases(*one.get(), *one.get()); }},
             {"NULL present output", [&] { return m->GetPresentPhases(nullptr, out.get()); }},
             {"phase info of no phase",
-             [&] { return ps->GetPhaseInfo(bstr("Plasma").get(), bstr("StateOfAggregation").get(), out.get()); }},
+             [&] {
+                 return ps->GetPhaseInfo(bstr("Plasma").get(), bstr("StateOfAggregation").get(),
+                                         out.get());
+             }},
             {"copy", [&] { return m->CopyFromMaterial(nullptr); }},
             {"NULL compound list output",
-             [&] { return cs->GetCompoundList(nullptr, f.get(), n.get(), bt.get(), mw.get(), cas.get()); }},
+             [&] {
+                 return cs->GetCompoundList(nullptr, f.get(), n.get(), bt.get(), mw.get(),
+                                            cas.get());
+             }},
         };
         for (const auto& call : calls) answers.emplace_back(call.first, call.second());
 
@@ -591,7 +630,8 @@ TEST_F(BridgeTest, TheMaterialViewAnswersThePackageAndRefusesMalformedCalls)
         args[2].vt = VT_BSTR;
         args[2].bstrVal = temperature.get();
         DISPPARAMS params = {args, nullptr, 3, 0};
-        lateBound = view->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+        lateBound =
+            view->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
         if (SUCCEEDED(lateBound)) lateTemperature = doublesOf(*results.get());
     };
     ASSERT_EQ(S_OK, flash("TP")) << threadErrorDescription();
@@ -622,7 +662,8 @@ TEST_F(BridgeTest, TheMaterialViewAnswersThePackageAndRefusesMalformedCalls)
         {"NULL compound list output", E_POINTER},
     };
     ASSERT_EQ(expected.size(), answers.size());
-    for (const auto& answer : answers) EXPECT_EQ(expected.at(answer.first), answer.second) << answer.first;
+    for (const auto& answer : answers)
+        EXPECT_EQ(expected.at(answer.first), answer.second) << answer.first;
     // The flash after the refused calls still worked on what the material holds.
     EXPECT_GT(one("phaseFraction", "Vapor"), 0.0);
 
@@ -650,7 +691,9 @@ TEST_F(BridgeTest, ThePackageLivesFromInitializeToTerminateAndNothingLeaks)
         use(standAlone);
         ASSERT_EQ(S_OK, flash("TP"));
         ASSERT_EQ(S_OK, calcProp({"enthalpy"}, {"Vapor", "Liquid"}, "Mixture"));
-        { const ComPtr<ICapeThermoPropertyPackage> again = adapter(); }
+        {
+            const ComPtr<ICapeThermoPropertyPackage> again = adapter();
+        }
         ComPtr<IThermoBroker> second = broker;
         EXPECT_EQ(1, package11::record().created);
         EXPECT_EQ(1, package11::record().initialized);

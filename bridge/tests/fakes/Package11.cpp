@@ -77,7 +77,8 @@ Texts textsOf(const VARIANT& list, const char* what)
 
 Values valuesOf(const VARIANT& list, const std::string& what)
 {
-    if (list.vt != (VT_ARRAY | VT_R8)) throw Failure(kCapeInvalidArgument, what + " is not numbers");
+    if (list.vt != (VT_ARRAY | VT_R8))
+        throw Failure(kCapeInvalidArgument, what + " is not numbers");
     LONG upper = -1;
     SafeArrayGetUBound(list.parray, 1, &upper);
     Values values(static_cast<size_t>(upper + 1));
@@ -300,8 +301,8 @@ public:
             }
             std::vector<Variant> values;
             const Texts names = textsOf(props, "the constants");
-            SAFEARRAY* array =
-                SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(names.size() * asked.size()));
+            SAFEARRAY* array = SafeArrayCreateVector(
+                VT_VARIANT, 0, static_cast<ULONG>(names.size() * asked.size()));
             LONG at = 0;
             for (const std::string& name : names) {
                 for (const Component* c : asked) {
@@ -320,7 +321,8 @@ public:
                         value->dblVal = c->boilingPoint;
                     } else {
                         SafeArrayDestroy(array);
-                        throw Failure(kCapeThrmPropertyNotAvailable, "no compound constant " + name);
+                        throw Failure(kCapeThrmPropertyNotAvailable,
+                                      "no compound constant " + name);
                     }
                     SafeArrayPutElement(array, &at, value.get());
                     ++at;
@@ -381,8 +383,7 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetPhaseInfo(BSTR, BSTR, VARIANT*) override { return kCapeNoImpl; }
-    HRESULT STDMETHODCALLTYPE GetPhaseList(VARIANT* labels, VARIANT* states,
-                                           VARIANT* keys) override
+    HRESULT STDMETHODCALLTYPE GetPhaseList(VARIANT* labels, VARIANT* states, VARIANT* keys) override
     {
         putTexts({kGas, kLiquid}, labels);
         putTexts({"Vapor", "Liquid"}, states);
@@ -407,7 +408,8 @@ public:
             if (theBehaviour.duringCalculation) theBehaviour.duringCalculation(m_material.get());
             double t = 0, p = 0;
             Variant composition;
-            check(m_material->GetTPFraction(phaseLabel, &t, &p, composition.get()), "GetTPFraction");
+            check(m_material->GetTPFraction(phaseLabel, &t, &p, composition.get()),
+                  "GetTPFraction");
             const Values x = valuesOf(*composition.get(), "the composition");
             for (const std::string& name : textsOf(props, "the properties")) {
                 Values result;
@@ -415,7 +417,8 @@ public:
                     result.push_back(phaseEnthalpy(m_components, x, vapour, t));
                 } else if (same(name, "fugacity")) {
                     for (size_t i = 0; i < x.size(); ++i)
-                        result.push_back(x[i] * p * (vapour ? 1.0 : kValue(*m_components[i], t, p)));
+                        result.push_back(x[i] * p *
+                                         (vapour ? 1.0 : kValue(*m_components[i], t, p)));
                 } else {
                     throw Failure(kCapeThrmPropertyNotAvailable, "cannot calculate " + name);
                 }
@@ -451,7 +454,8 @@ public:
     {
         const std::string name = narrow(property);
         // As packages built on the .NET bindings answer for a property they do not know.
-        if (!same(name, "enthalpy") && !same(name, "fugacity")) return kCapeThrmPropertyNotAvailableNet;
+        if (!same(name, "enthalpy") && !same(name, "fugacity"))
+            return kCapeThrmPropertyNotAvailableNet;
         *valid = VARIANT_TRUE;
         return S_OK;
     }
@@ -496,12 +500,14 @@ public:
                       "GetOverallTPFraction");
                 f = flashTP(m_components, valuesOf(*composition.get(), "the composition"), t, p);
             } else if (same(spec, "pressure/enthalpy")) {
-                f = flashPH(m_components, z, overall("pressure")[0], overall("enthalpy", "mole")[0]);
+                f = flashPH(m_components, z, overall("pressure")[0],
+                            overall("enthalpy", "mole")[0]);
             } else if (same(spec, "temperature/phaseFraction") ||
                        same(spec, "pressure/phaseFraction")) {
                 if (!same(second[2], kGas))
                     throw Failure(kCapeInvalidArgument, "the phase fraction is not the gas's");
-                if (!same(narrow(solutionType), "Normal") && !same(narrow(solutionType), "Unspecified"))
+                if (!same(narrow(solutionType), "Normal") &&
+                    !same(narrow(solutionType), "Unspecified"))
                     throw Failure(kCapeInvalidArgument, "unknown solution type");
                 Variant fraction;
                 check(m_material->GetSinglePhaseProp(wide("phaseFraction").get(), wide(kGas).get(),
@@ -514,7 +520,8 @@ public:
             } else {
                 throw Failure(kCapeLimitedImpl, "no " + spec + " flash in this package");
             }
-            if (theBehaviour.failFlashes) throw Failure(kCapeSolvingError, "the flash did not converge");
+            if (theBehaviour.failFlashes)
+                throw Failure(kCapeSolvingError, "the flash did not converge");
 
             const bool both = theBehaviour.listEmptyPhasesPresent;
             Texts present;
@@ -523,12 +530,14 @@ public:
             Variant labels, statusList;
             putTexts(present, labels.get());
             statusList->vt = VT_ARRAY | VT_I4;
-            statusList->parray = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(present.size()));
+            statusList->parray =
+                SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(present.size()));
             for (LONG i = 0; i < static_cast<LONG>(present.size()); ++i) {
                 LONG atEquilibrium = kAtEquilibrium;
                 SafeArrayPutElement(statusList->parray, &i, &atEquilibrium);
             }
-            check(m_material->SetPresentPhases(*labels.get(), *statusList.get()), "SetPresentPhases");
+            check(m_material->SetPresentPhases(*labels.get(), *statusList.get()),
+                  "SetPresentPhases");
             ++theRecord.presentPhaseCalls;
             for (const std::string& label : present) {
                 const bool vapour = label == kGas;
@@ -622,8 +631,7 @@ private:
     Components m_components;
 };
 
-class Manager final : public EarlyBoundOnly<ICapeThermoPropertyPackageManager>,
-                      public LastFailure {
+class Manager final : public EarlyBoundOnly<ICapeThermoPropertyPackageManager>, public LastFailure {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppv) override
     {

@@ -49,8 +49,8 @@ const Record& record();
 
 // Behaviour for the next requests; reset() restores the defaults and clears the record.
 struct Behaviour {
-    bool failFlashes = false;              // CalcEquilibrium: ECapeSolvingError after reading
-    bool listEmptyPhasesPresent = false;   // an absent phase is listed present, phaseFraction 0
+    bool failFlashes = false;             // CalcEquilibrium: ECapeSolvingError after reading
+    bool listEmptyPhasesPresent = false;  // an absent phase is listed present, phaseFraction 0
     // Called during each CalcEquilibrium and CalcSinglePhaseProp with the material given.
     std::function<void(IDispatch* material)> duringCalculation;
 };
