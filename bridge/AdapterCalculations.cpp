@@ -63,8 +63,8 @@ HRESULT CPackageAdapter::beginRequest(MaterialRequest& request, ICapeThermoMater
         packageInterface(IID_ICapeThermoMaterialContext, "ICapeThermoMaterialContext", context);
     if (FAILED(hr)) return hr;
     FailureCause cause;
-    hr = request.begin(*context.get(), material, m_phases, m_compounds, allowedPhases, status,
-                       cause);
+    hr = request.begin(*context.get(), material, m_phases, m_compounds, m_viewTypes, allowedPhases,
+                       status, cause);
     if (FAILED(hr)) {
         cause.text = "the package did not take the material: " + cause.text;
         return m_failures.fail(hr, cause);

@@ -8,9 +8,10 @@ HRESULT MaterialRequest::begin(ICapeThermoMaterialContext& package,
                                ICapeThermoMaterialObject& material,
                                const std::shared_ptr<const PackagePhases>& phases,
                                const std::shared_ptr<const PackageCompounds>& compounds,
+                               const std::shared_ptr<const MaterialViewTypes>& types,
                                const CStringArray& allowedPhases, LONG status, FailureCause& cause)
 {
-    HRESULT hr = CMaterialView::create(material, phases, compounds, m_viewReference, m_view);
+    HRESULT hr = CMaterialView::create(material, phases, compounds, types, m_viewReference, m_view);
     if (FAILED(hr)) {
         cause.text = "the material cannot be shown to the package as a CAPE-OPEN 1.1 material";
         return hr;

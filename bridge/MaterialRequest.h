@@ -28,6 +28,7 @@ public:
     HRESULT begin(ICapeThermoMaterialContext& package, ICapeThermoMaterialObject& material,
                   const std::shared_ptr<const PackagePhases>& phases,
                   const std::shared_ptr<const PackageCompounds>& compounds,
+                  const std::shared_ptr<const MaterialViewTypes>& types,
                   const CStringArray& allowedPhases, LONG status, FailureCause& cause);
 
     // Valid after a successful begin().

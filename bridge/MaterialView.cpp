@@ -25,10 +25,22 @@ bool isTemperatureOrPressure(const CString& property) noexcept
 
 }  // namespace
 
+std::shared_ptr<const MaterialViewTypes> MaterialViewTypes::load()
+{
+    auto types = std::make_shared<MaterialViewTypes>();
+    ComPtr<ITypeLib> library;
+    if (FAILED(loadRegisteredTypeLib(LIBID_CapeOpen11, 1, 1, library))) return types;
+    library->GetTypeInfoOfGuid(IID_ICapeThermoMaterial, types->material.put());
+    library->GetTypeInfoOfGuid(IID_ICapeThermoCompounds, types->compounds.put());
+    library->GetTypeInfoOfGuid(IID_ICapeThermoPhases, types->phases.put());
+    return types;
+}
+
 CMaterialView::CMaterialView(ICapeThermoMaterialObject& material,
                              std::shared_ptr<const PackagePhases> phases,
-                             std::shared_ptr<const PackageCompounds> compounds) noexcept
-    : m_phases(std::move(phases)), m_compounds(std::move(compounds))
+                             std::shared_ptr<const PackageCompounds> compounds,
+                             std::shared_ptr<const MaterialViewTypes> types) noexcept
+    : m_phases(std::move(phases)), m_compounds(std::move(compounds)), m_types(std::move(types))
 {
     material.AddRef();
     m_material = ComPtr<ICapeThermoMaterialObject>(&material);
@@ -37,11 +49,13 @@ CMaterialView::CMaterialView(ICapeThermoMaterialObject& material,
 HRESULT CMaterialView::create(ICapeThermoMaterialObject& material,
                               std::shared_ptr<const PackagePhases> phases,
                               std::shared_ptr<const PackageCompounds> compounds,
+                              std::shared_ptr<const MaterialViewTypes> types,
                               ComPtr<IDispatch>& dispatch, CMaterialView*& view) noexcept
 {
     view = nullptr;
     return comBoundary([&]() -> HRESULT {
-        Unowned object(new CMaterialView(material, std::move(phases), std::move(compounds)));
+        Unowned object(
+            new CMaterialView(material, std::move(phases), std::move(compounds), std::move(types)));
         CMaterialView* const made = object.get();
         const HRESULT hr = handOut(object, IID_IDispatch, dispatch.putVoid());
         if (SUCCEEDED(hr)) view = made;
@@ -61,31 +75,25 @@ InterfaceList<CMaterialView> CMaterialView::interfaces() noexcept
     return rows;
 }
 
-// Without the registered 1.1 library the view still serves early-bound packages (most are):
-// late-bound calls are then refused by the dispatch rows, the requests are not.
+// The package's, loaded when the adapter was made.
 HRESULT CMaterialView::loadTypeInfo() noexcept
 {
-    ComPtr<ITypeLib> library;
-    if (FAILED(loadRegisteredTypeLib(LIBID_CapeOpen11, 1, 1, library))) return S_OK;
-    library->GetTypeInfoOfGuid(IID_ICapeThermoMaterial, m_materialInfo.put());
-    library->GetTypeInfoOfGuid(IID_ICapeThermoCompounds, m_compoundsInfo.put());
-    library->GetTypeInfoOfGuid(IID_ICapeThermoPhases, m_phasesInfo.put());
     return S_OK;
 }
 
 DispatchTarget CMaterialView::dispatchTarget(ICapeThermoMaterial*) noexcept
 {
-    return {m_materialInfo.get(), static_cast<ICapeThermoMaterial*>(this)};
+    return {m_types->material.get(), static_cast<ICapeThermoMaterial*>(this)};
 }
 
 DispatchTarget CMaterialView::dispatchTarget(ICapeThermoCompounds*) noexcept
 {
-    return {m_compoundsInfo.get(), static_cast<ICapeThermoCompounds*>(this)};
+    return {m_types->compounds.get(), static_cast<ICapeThermoCompounds*>(this)};
 }
 
 DispatchTarget CMaterialView::dispatchTarget(ICapeThermoPhases*) noexcept
 {
-    return {m_phasesInfo.get(), static_cast<ICapeThermoPhases*>(this)};
+    return {m_types->phases.get(), static_cast<ICapeThermoPhases*>(this)};
 }
 
 // No type information of ours describes identification: its rows dispatch to the material table.

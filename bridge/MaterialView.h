@@ -27,6 +27,16 @@
 
 namespace bridge {
 
+// The type information late-bound packages call the view through, loaded once per package: a
+// registered library takes milliseconds to load, far more than a request.
+struct MaterialViewTypes {
+    // From the registered 1.1 library; without it the views serve early-bound packages (most
+    // are) and late-bound calls are refused by the dispatch rows.
+    static std::shared_ptr<const MaterialViewTypes> load();
+
+    ComPtr<ITypeInfo> material, compounds, phases;
+};
+
 class CMaterialView final : public ComObject<CMaterialView>,
                             public DispatchRows<CMaterialView, ICapeThermoMaterial>,
                             public DispatchRows<CMaterialView, ICapeThermoCompounds>,
@@ -39,6 +49,7 @@ public:
     static HRESULT create(ICapeThermoMaterialObject& material,
                           std::shared_ptr<const PackagePhases> phases,
                           std::shared_ptr<const PackageCompounds> compounds,
+                          std::shared_ptr<const MaterialViewTypes> types,
                           ComPtr<IDispatch>& dispatch, CMaterialView*& view) noexcept;
 
     static InterfaceList<CMaterialView> interfaces() noexcept;
@@ -106,7 +117,8 @@ public:
 private:
     friend class ComObject<CMaterialView>;
     CMaterialView(ICapeThermoMaterialObject& material, std::shared_ptr<const PackagePhases> phases,
-                  std::shared_ptr<const PackageCompounds> compounds) noexcept;
+                  std::shared_ptr<const PackageCompounds> compounds,
+                  std::shared_ptr<const MaterialViewTypes> types) noexcept;
     ~CMaterialView() = default;
 
     template <class Body>
@@ -142,10 +154,10 @@ private:
                                    HRESULT (STDMETHODCALLTYPE ICapeIdentification::*method)(Arg),
                                    Arg argument) noexcept;
 
-    ComPtr<ITypeInfo> m_materialInfo, m_compoundsInfo, m_phasesInfo;
     ComPtr<ICapeThermoMaterialObject> m_material;
     const std::shared_ptr<const PackagePhases> m_phases;
     const std::shared_ptr<const PackageCompounds> m_compounds;
+    const std::shared_ptr<const MaterialViewTypes> m_types;
     CStringArray m_presentLabels;
     std::vector<LONG> m_presentStatus;
 };

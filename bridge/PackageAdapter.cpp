@@ -94,14 +94,17 @@ HRESULT adaptPackage(ComPtr<IDispatch> package, ComPtr<IDispatch>& adapter,
         }
         // On failure the package goes with `owned`, terminated.
         return CPackageAdapter::create(IID_IDispatch, adapter.putVoid(), std::move(owned),
-                                       std::move(phases), std::move(compounds));
+                                       std::move(phases), std::move(compounds),
+                                       MaterialViewTypes::load());
     });
 }
 
 CPackageAdapter::CPackageAdapter(std::unique_ptr<InitializedPackage>&& package,
                                  std::shared_ptr<const PackagePhases> phases,
-                                 std::shared_ptr<const PackageCompounds> compounds) noexcept
-    : m_package(std::move(package)), m_phases(std::move(phases)), m_compounds(std::move(compounds))
+                                 std::shared_ptr<const PackageCompounds> compounds,
+                                 std::shared_ptr<const MaterialViewTypes> viewTypes) noexcept
+    : m_package(std::move(package)), m_phases(std::move(phases)), m_compounds(std::move(compounds)),
+      m_viewTypes(std::move(viewTypes))
 {
 }
 

@@ -18,6 +18,7 @@
 #include "DispatchRows.h"
 #include "FailureReport.h"
 #include "InitializedPackage.h"
+#include "MaterialView.h"
 #include "PackageCompounds.h"
 #include "PackagePhases.h"
 
@@ -70,7 +71,8 @@ private:
     friend class ComObject<CPackageAdapter>;
     CPackageAdapter(std::unique_ptr<InitializedPackage>&& package,
                     std::shared_ptr<const PackagePhases> phases,
-                    std::shared_ptr<const PackageCompounds> compounds) noexcept;
+                    std::shared_ptr<const PackageCompounds> compounds,
+                    std::shared_ptr<const MaterialViewTypes> viewTypes) noexcept;
     ~CPackageAdapter() = default;
 
     template <class Body>
@@ -105,6 +107,7 @@ private:
     const std::unique_ptr<InitializedPackage> m_package;
     const std::shared_ptr<const PackagePhases> m_phases;
     const std::shared_ptr<const PackageCompounds> m_compounds;
+    const std::shared_ptr<const MaterialViewTypes> m_viewTypes;
 };
 
 }  // namespace bridge
