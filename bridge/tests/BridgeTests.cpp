@@ -232,6 +232,24 @@ TEST_F(BridgeTest, PhasesAbsentAfterAFlashHavePhaseFractionZero)
     }
 }
 
+// Phases are ours by their state of aggregation, in the package's order: a second liquid listed
+// first is Liquid, and the package's "Liquid" becomes Liquid2. It never forms: it reads 0.
+TEST_F(BridgeTest, ASecondLiquidGetsAnIdOfItsOwn)
+{
+    package11::behaviour().secondLiquid = true;
+    use();
+    const ComPtr<ICapeThermoPropertyPackage> package = adapter();
+    ASSERT_TRUE(package);
+    Variant phases;
+    ASSERT_EQ(S_OK, package->GetPhaseList(phases.get()));
+    EXPECT_EQ((Strings{"Liquid", "Vapor", "Liquid2"}), stringsOf(*phases.get()));
+    ASSERT_EQ(S_OK, flash("TP")) << threadErrorDescription();
+    const double vapour = one("phaseFraction", "Vapor");
+    EXPECT_GT(vapour, 0.0);
+    EXPECT_NEAR(1 - vapour, one("phaseFraction", "Liquid2"), 1e-9);
+    EXPECT_EQ(0.0, one("phaseFraction", "Liquid"));
+}
+
 TEST_F(BridgeTest, CalcPropGivesEachPhasesEnthalpyAndTheKValues)
 {
     use();

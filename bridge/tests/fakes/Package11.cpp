@@ -379,15 +379,21 @@ public:
     // ICapeThermoPhases
     HRESULT STDMETHODCALLTYPE GetNumPhases(LONG* num) override
     {
-        *num = 2;
+        *num = theBehaviour.secondLiquid ? 3 : 2;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetPhaseInfo(BSTR, BSTR, VARIANT*) override { return kCapeNoImpl; }
     HRESULT STDMETHODCALLTYPE GetPhaseList(VARIANT* labels, VARIANT* states, VARIANT* keys) override
     {
-        putTexts({kGas, kLiquid}, labels);
-        putTexts({"Vapor", "Liquid"}, states);
-        putTexts({"", ""}, keys);
+        if (theBehaviour.secondLiquid) {
+            putTexts({"Aqueous", kGas, kLiquid}, labels);
+            putTexts({"Liquid", "Vapor", "Liquid"}, states);
+            putTexts({"water", "", ""}, keys);
+        } else {
+            putTexts({kGas, kLiquid}, labels);
+            putTexts({"Vapor", "Liquid"}, states);
+            putTexts({"", ""}, keys);
+        }
         return S_OK;
     }
 

@@ -51,6 +51,8 @@ const Record& record();
 struct Behaviour {
     bool failFlashes = false;             // CalcEquilibrium: ECapeSolvingError after reading
     bool listEmptyPhasesPresent = false;  // an absent phase is listed present, phaseFraction 0
+    // A third phase, "Aqueous" of state "Liquid", listed first; it never forms.
+    bool secondLiquid = false;
     // Called during each CalcEquilibrium and CalcSinglePhaseProp with the material given.
     std::function<void(IDispatch* material)> duringCalculation;
 };
