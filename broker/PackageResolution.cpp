@@ -3,7 +3,10 @@
 #include "ThermoBroker.h"
 
 #include "Bstr.h"
+#include "CapeOpen11_h.h"
 #include "ComPtr.h"
+#include "PackageAdapter.h"
+#include "PackageFailure.h"
 
 IGlobalInterfaceTable* g_pGlobalInterfaceTable = nullptr;
 
@@ -73,6 +76,7 @@ HRESULT CThermoBroker::resolvePropertyPackage(IDispatch** propertyPackage)
 HRESULT CThermoBroker::registerPackage(IGlobalInterfaceTable& table)
 {
     ComPtr<ICapeThermoSystem> thermoSystem;  // released on every exit
+    ComPtr<ICapeThermoPropertyPackageManager> manager;
     ComPtr<IDispatch> created;
     HRESULT hr = S_OK;
     if (m_bStandAlone) {
@@ -89,6 +93,13 @@ HRESULT CThermoBroker::registerPackage(IGlobalInterfaceTable& table)
             if (FAILED(hr))
                 return fail(hr, "the property package '" + m_strPropertyPackage +
                                     "' cannot be created");
+            // A CAPE-OPEN 1.1 package is handed out through the bridge; a 0.9.3 one as it is.
+            ComPtr<ICapeThermoPropertyPackage> package093;
+            if (FAILED(created.queryInterface(IID_ICapeThermoPropertyPackage, package093)) &&
+                bridge::isPackage11(*created.get())) {
+                hr = adaptPackage11(created);
+                if (FAILED(hr)) return hr;
+            }
         }
     } else {
         if (!m_thermoSystem) {
@@ -98,20 +109,38 @@ HRESULT CThermoBroker::registerPackage(IGlobalInterfaceTable& table)
             if (SUCCEEDED(hr)) hr = server.queryInterface(IID_IDispatch, m_thermoSystem);
             if (FAILED(hr)) return fail(hr, "the property server cannot be created");
         }
-        // Asked on every call in this mode, also when a package is already registered.
+        // Asked on every call in this mode, also when a package is already registered. A server
+        // that speaks both versions is used as a 0.9.3 thermo system: nothing to translate.
         hr = m_thermoSystem.queryInterface(IID_ICapeThermoSystem, thermoSystem);
-        if (FAILED(hr)) return fail(hr, "the property server does not implement ICapeThermoSystem");
+        if (FAILED(hr) &&
+            FAILED(m_thermoSystem.queryInterface(IID_ICapeThermoPropertyPackageManager, manager)))
+            return fail(hr, "the property server implements neither ICapeThermoSystem nor the "
+                            "CAPE-OPEN 1.1 ICapeThermoPropertyPackageManager");
         if (m_dwPackageCookie == 0) {
             Bstr packageName = Bstr::fromAnsi(m_strPropertyPackage);
             if (!packageName.valid()) return E_OUTOFMEMORY;
             clearThreadErrorInfo();
-            hr = thermoSystem->ResolvePropertyPackage(packageName.get(), created.put());
+            hr = thermoSystem
+                     ? thermoSystem->ResolvePropertyPackage(packageName.get(), created.put())
+                     : manager->GetPropertyPackage(packageName.get(), created.put());
             if (FAILED(hr)) {
                 CString cause = "the property server did not resolve the property package '" +
                                 m_strPropertyPackage + "'";
-                const CString serverSaid = takeThreadErrorDescription();
+                const CString serverSaid =
+                    thermoSystem
+                        ? takeThreadErrorDescription()
+                        : packageFailureCause(*manager.get(), IID_ICapeThermoPropertyPackageManager,
+                                              hr, "the package manager failed")
+                              .text;
                 if (!serverSaid.IsEmpty()) cause += ": " + serverSaid;
                 return fail(hr, cause);
+            }
+            if (!created)
+                return fail(E_POINTER, "the property server resolved the property package '" +
+                                           m_strPropertyPackage + "' to nothing");
+            if (manager) {
+                hr = adaptPackage11(created);
+                if (FAILED(hr)) return hr;
             }
         }
     }
@@ -122,6 +151,20 @@ HRESULT CThermoBroker::registerPackage(IGlobalInterfaceTable& table)
         m_dwPackageCookie = 0;
         return fail(hr, "the property package cannot be kept in the Global Interface Table");
     }
+    return S_OK;
+}
+
+HRESULT CThermoBroker::adaptPackage11(ComPtr<IDispatch>& package)
+{
+    ComPtr<IDispatch> adapter;
+    FailureCause cause;
+    const HRESULT hr = bridge::adaptPackage(std::move(package), adapter, cause);
+    if (FAILED(hr)) {
+        cause.text = "the CAPE-OPEN 1.1 property package '" + m_strPropertyPackage +
+                     "' cannot be used: " + cause.text;
+        return m_failures.fail(hr, cause);
+    }
+    package = std::move(adapter);
     return S_OK;
 }
 

@@ -1,4 +1,5 @@
-// Choice of the property server: a CAPE-OPEN thermo system by ProgID, or stand-alone packages.
+// Choice of the property server: a CAPE-OPEN 0.9.3 thermo system or 1.1 property package manager
+// by ProgID, or stand-alone packages.
 // Changing it leaves a package already resolved in use (only a new package name drops it).
 #include "ThermoBroker.h"
 

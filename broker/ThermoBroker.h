@@ -102,6 +102,8 @@ private:
     // Creates the property server if needed and, when no package is registered, resolves the
     // package and registers it in the table.
     HRESULT registerPackage(IGlobalInterfaceTable& table);
+    // Replaces a CAPE-OPEN 1.1 package by the bridge's adapter, which owns it from then on.
+    HRESULT adaptPackage11(ComPtr<IDispatch>& package);
     // The installation directory from the registry, cached once it is known.
     HRESULT GetInstallDir(CString& directory);
     // Forgets the resolved package: revokes its Global Interface Table cookie and releases the

@@ -18,7 +18,7 @@ HRESULT CMaterialObject::packageWithSelf(ComPtr<ICapeThermoPropertyPackage>& pac
 
 HRESULT CMaterialObject::packageFailed(HRESULT code, ICapeThermoPropertyPackage* package)
 {
-    return m_failures.fail(code, packageFailureCause(*package, code));
+    return m_failures.fail(code, packageFailureCause(*package, IID_ICapeThermoPropertyPackage, code));
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::CalcProp(VARIANT props, VARIANT phases, BSTR calcType)

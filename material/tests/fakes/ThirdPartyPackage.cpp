@@ -11,6 +11,7 @@
 #include "ComPtr.h"
 #include "ProcessFactory.h"
 #include "ComTestEnv.h"
+#include "IdealMixture.h"
 #include "Variant.h"
 
 namespace thirdparty {
@@ -18,25 +19,7 @@ namespace {
 
 const CLSID CLSID_ThirdPartyPackage = {0x7d2e4b10, 0x93a1, 0x4c5e, {0xb1, 0, 0, 0, 0, 0, 0, 2}};
 
-constexpr double kGasConstant = 8.314472;         // J/(mol K)
-constexpr double kAtmosphere = 101325.0;          // Pa
-constexpr double kReferenceTemperature = 298.15;  // K
-
-struct Component {
-    const char* id;
-    const char* formula;
-    const char* casNumber;
-    double molecularWeight;     // g/mol
-    double boilingPoint;        // K at 1 atm
-    double heatOfVaporisation;  // J/mol
-    double heatCapacity;        // J/(mol K), ideal gas
-};
-
-const Component kComponents[] = {
-    {"benzene", "C6H6", "71-43-2", 78.11, 353.2, 30720.0, 82.4},
-    {"toluene", "C7H8", "108-88-3", 92.14, 383.8, 33180.0, 103.6},
-    {"o-xylene", "C8H10", "95-47-6", 106.17, 417.6, 36240.0, 133.0},
-};
+using namespace ideal;
 
 bool failFlashes = false;
 
@@ -127,10 +110,9 @@ void putDoubles(const std::vector<double>& values, VARIANT* out)
     putArray(VT_R8, items, out);
 }
 
-const Component& componentNamed(const std::string& id)
+const Component& knownComponent(const std::string& id)
 {
-    for (const Component& component : kComponents)
-        if (sameText(id, component.id)) return component;
+    if (const Component* c = componentNamed(id)) return *c;
     throw Failure(kCapeInvalidArgument, "unknown component " + id);
 }
 
@@ -145,7 +127,7 @@ public:
             throw Failure(kCapeInvalidArgument, "not a material object");
         Variant ids;
         check(m_material->get_ComponentIds(ids.get()), "ComponentIds");
-        for (const std::string& id : textsOf(*ids.get())) components.push_back(&componentNamed(id));
+        for (const std::string& id : textsOf(*ids.get())) components.push_back(&knownComponent(id));
     }
 
     std::vector<double> get(const char* property, const char* phase, const char* calcType = nullptr,
@@ -195,91 +177,6 @@ private:
 
     ComPtr<ICapeThermoMaterialObject> m_material;
 };
-
-double kValue(const Component& c, double t, double p)
-{
-    return kAtmosphere *
-           std::exp(c.heatOfVaporisation / kGasConstant * (1.0 / c.boilingPoint - 1.0 / t)) / p;
-}
-
-double vapourEnthalpy(const Component& c, double t)
-{
-    return c.heatCapacity * (t - kReferenceTemperature);
-}
-
-double liquidEnthalpy(const Component& c, double t)
-{
-    return vapourEnthalpy(c, t) - c.heatOfVaporisation;
-}
-
-struct Flash {
-    double temperature = 0, pressure = 0, beta = 0;
-    std::vector<double> x, y, k;
-    bool liquid() const { return beta < 1.0; }
-    bool vapour() const { return beta > 0.0; }
-};
-
-Flash flashTP(const std::vector<const Component*>& cs, const std::vector<double>& z, double t,
-              double p)
-{
-    Flash f;
-    f.temperature = t;
-    f.pressure = p;
-    for (const Component* c : cs) f.k.push_back(kValue(*c, t, p));
-    auto balance = [&](double beta) {
-        double sum = 0;
-        for (size_t i = 0; i < z.size(); ++i)
-            sum += z[i] * (f.k[i] - 1) / (1 + beta * (f.k[i] - 1));
-        return sum;
-    };
-    if (balance(0.0) <= 0.0) {
-        f.beta = 0.0;
-    } else if (balance(1.0) >= 0.0) {
-        f.beta = 1.0;
-    } else {
-        double low = 0, high = 1;
-        for (int step = 0; step < 200; ++step) {
-            const double mid = 0.5 * (low + high);
-            (balance(mid) > 0 ? low : high) = mid;
-        }
-        f.beta = 0.5 * (low + high);
-    }
-    for (size_t i = 0; i < z.size(); ++i) {
-        f.x.push_back(z[i] / (1 + f.beta * (f.k[i] - 1)));
-        f.y.push_back(f.k[i] * f.x.back());
-    }
-    // A single phase has the feed's composition.
-    if (!f.vapour()) f.x = z;
-    if (!f.liquid()) f.y = z;
-    return f;
-}
-
-double phaseEnthalpy(const std::vector<const Component*>& cs, const std::vector<double>& x,
-                     bool vapour, double t)
-{
-    double h = 0;
-    for (size_t i = 0; i < cs.size(); ++i)
-        h += x[i] * (vapour ? vapourEnthalpy(*cs[i], t) : liquidEnthalpy(*cs[i], t));
-    return h;
-}
-
-double totalEnthalpy(const std::vector<const Component*>& cs, const Flash& f)
-{
-    return (1 - f.beta) * phaseEnthalpy(cs, f.x, false, f.temperature) +
-           f.beta * phaseEnthalpy(cs, f.y, true, f.temperature);
-}
-
-// The temperature at which the TP flash has the given enthalpy (it rises with temperature).
-Flash flashPH(const std::vector<const Component*>& cs, const std::vector<double>& z, double p,
-              double h)
-{
-    double low = 150, high = 1500;
-    for (int step = 0; step < 200; ++step) {
-        const double mid = 0.5 * (low + high);
-        (totalEnthalpy(cs, flashTP(cs, z, mid, p)) < h ? low : high) = mid;
-    }
-    return flashTP(cs, z, 0.5 * (low + high), p);
-}
 
 class Package final : public EarlyBoundOnly<ICapeThermoPropertyPackage>,
                       public EarlyBoundOnly<ECapeUser>,

@@ -8,9 +8,7 @@
 //   formulae) and numbers;
 // - reports failures only through ECapeUser/ECapeRoot on itself (no IErrorInfo, no
 //   ISupportErrorInfo).
-// Its thermodynamics is ideal: Raoult's law with a Clausius-Clapeyron vapour pressure through the
-// normal boiling point, constant heat capacities and heats of vaporisation, enthalpies relative
-// to the ideal gas at 298.15 K. It knows benzene, toluene and o-xylene, and flashes TP and PH.
+// Its thermodynamics is IdealMixture's; it flashes TP and PH.
 // Registered in the test process under its ProgID, for a broker in stand-alone mode.
 #pragma once
 #include <windows.h>

@@ -3,23 +3,27 @@
 #include "Bstr.h"
 #include "CapeErrorCodes.h"
 #include "ComPtr.h"
-#include "HelperFns.h"
 
 namespace {
 
 CString textOf(const Bstr& text)
 {
     CString result;
-    if (text.valid()) CHelperFns::BSTRtoCString(text.get(), result);
+    if (!text.valid()) return result;
+    const int length = WideCharToMultiByte(CP_ACP, 0, text.get(), -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1) return result;
+    WideCharToMultiByte(CP_ACP, 0, text.get(), -1, result.GetBuffer(length), length, nullptr,
+                        nullptr);
+    result.ReleaseBuffer();
     return result;
 }
 
-ComPtr<IErrorInfo> packageErrorInfo(ICapeThermoPropertyPackage& package)
+ComPtr<IErrorInfo> packageErrorInfo(IUnknown& package, REFIID called)
 {
     ComPtr<IErrorInfo> info;
     ComPtr<ISupportErrorInfo> support;
     if (SUCCEEDED(package.QueryInterface(IID_ISupportErrorInfo, support.putVoid())) &&
-        support->InterfaceSupportsErrorInfo(IID_ICapeThermoPropertyPackage) == S_OK &&
+        support->InterfaceSupportsErrorInfo(called) == S_OK &&
         GetErrorInfo(0, info.put()) == S_OK && info)
         return info;
     package.QueryInterface(IID_IErrorInfo, info.putVoid());
@@ -27,9 +31,9 @@ ComPtr<IErrorInfo> packageErrorInfo(ICapeThermoPropertyPackage& package)
 }
 
 // From IErrorInfo: the description, and the source as the package names itself.
-bool fromErrorInfo(ICapeThermoPropertyPackage& package, CString& description, FailureCause& cause)
+bool fromErrorInfo(IUnknown& package, REFIID called, CString& description, FailureCause& cause)
 {
-    const ComPtr<IErrorInfo> info = packageErrorInfo(package);
+    const ComPtr<IErrorInfo> info = packageErrorInfo(package, called);
     if (!info) return false;
     Bstr text, source;
     info->GetDescription(text.put());
@@ -40,7 +44,7 @@ bool fromErrorInfo(ICapeThermoPropertyPackage& package, CString& description, Fa
 }
 
 // From ECapeUser: the description, and where the package says it failed.
-bool fromCapeUser(ICapeThermoPropertyPackage& package, CString& description, FailureCause& cause)
+bool fromCapeUser(IUnknown& package, CString& description, FailureCause& cause)
 {
     ComPtr<ECapeUser> user;
     if (FAILED(package.QueryInterface(IID_ECapeUser, user.putVoid()))) return false;
@@ -60,7 +64,7 @@ bool fromCapeUser(ICapeThermoPropertyPackage& package, CString& description, Fai
 
 }  // namespace
 
-FailureCause packageFailureCause(ICapeThermoPropertyPackage& package, HRESULT code)
+FailureCause packageFailureCause(IUnknown& package, REFIID called, HRESULT code, const char* failed)
 {
     FailureCause cause;
     if (code == RPC_E_WRONG_THREAD) {
@@ -68,14 +72,16 @@ FailureCause packageFailureCause(ICapeThermoPropertyPackage& package, HRESULT co
         return cause;
     }
     CString description;
-    if (fromErrorInfo(package, description, cause) || fromCapeUser(package, description, cause)) {
-        cause.text = "the property package failed: ";
+    if (fromErrorInfo(package, called, description, cause) ||
+        fromCapeUser(package, description, cause)) {
+        cause.text = failed;
+        cause.text += ": ";
         cause.text += description;
         return cause;
     }
     cause = FailureCause();
     const char* meaning = codeMeaning(code);
-    cause.text.Format("the property package failed with 0x%08lX%s%s%s and gave no description",
+    cause.text.Format("%s with 0x%08lX%s%s%s and gave no description", failed,
                       static_cast<unsigned long>(code), *meaning ? " (" : "", meaning,
                       *meaning ? ")" : "");
     return cause;

@@ -1,0 +1,288 @@
+// The adapter's requests that work on the calling material: flashes, properties and checks. Each
+// hands the 1.1 package a view of the material for the request only (MaterialRequest).
+#include "PackageAdapter.h"
+
+#include "BridgeValues.h"
+#include "Bstr.h"
+#include "MaterialRequest.h"
+#include "PackageFailure.h"
+#include "PropertyVocabulary.h"
+#include "SafeArrayData.h"
+#include "Variant.h"
+
+namespace bridge {
+namespace {
+
+// eCapePhaseStatus
+constexpr LONG kUnknownPhaseStatus = 0;
+constexpr LONG kAtEquilibrium = 1;
+
+// Properties of a pair of phases in 1.1; derivatives carry the name before the first dot.
+bool isTwoPhaseProperty(const CString& property)
+{
+    CString base = property;
+    for (int i = 0; i < base.GetLength(); ++i)
+        if (base[i] == '.') {
+            base = base.Left(i);
+            break;
+        }
+    return sameText(base, "kvalue") || sameText(base, "logKvalue") ||
+           sameText(base, "surfaceTension");
+}
+
+// An equilibrium specification: property, basis, phase label.
+HRESULT specification(const char* property, const char* basis, const CString& phase, Variant& spec)
+{
+    CStringArray items;
+    items.Add(property);
+    items.Add(basis);
+    items.Add(phase);
+    return makeTexts(items, spec.get());
+}
+
+struct FlashSpecification {
+    const char* flashType;
+    const char* first;   // fixed on "Overall"
+    const char* second;  // "Overall" too, or the vapour's phase fraction
+    bool vapourFraction;
+};
+
+const FlashSpecification kFlashes[] = {
+    {"TP", "temperature", "pressure", false},      {"PT", "temperature", "pressure", false},
+    {"PH", "pressure", "enthalpy", false},         {"PS", "pressure", "entropy", false},
+    {"TVF", "temperature", "phaseFraction", true}, {"PVF", "pressure", "phaseFraction", true},
+};
+
+}  // namespace
+
+HRESULT CPackageAdapter::beginRequest(MaterialRequest& request, ICapeThermoMaterialObject& material,
+                                      const CStringArray& allowedPhases, LONG status)
+{
+    ComPtr<ICapeThermoMaterialContext> context;
+    HRESULT hr =
+        packageInterface(IID_ICapeThermoMaterialContext, "ICapeThermoMaterialContext", context);
+    if (FAILED(hr)) return hr;
+    FailureCause cause;
+    hr = request.begin(*context.get(), material, m_phases, m_compounds, m_viewTypes, allowedPhases,
+                       status, cause);
+    if (FAILED(hr)) {
+        cause.text = "the package did not take the material: " + cause.text;
+        return m_failures.fail(hr, cause);
+    }
+    return S_OK;
+}
+
+HRESULT CPackageAdapter::markAbsentPhases(ICapeThermoMaterialObject& material,
+                                          const CStringArray& present)
+{
+    for (const PackagePhase& phase : m_phases->all()) {
+        bool isPresent = false;
+        for (int i = 0; i < present.GetSize() && !isPresent; ++i)
+            isPresent = phase.label.CompareNoCase(present[i]) == 0;
+        // Only the material's own phases keep a phase fraction.
+        if (isPresent || !phaseTableFromLabel(phase.phaseId)) continue;
+        Variant all, zero;
+        std::vector<double> none{0.0};
+        HRESULT hr = makeDoubles(none, zero.get());
+        const Bstr property = Bstr::fromAnsi("phaseFraction"),
+                   phaseId = Bstr::fromAnsi(phase.phaseId), mixture = Bstr::fromAnsi("Mixture"),
+                   mole = Bstr::fromAnsi("mole");
+        if (SUCCEEDED(hr) &&
+            (!property.valid() || !phaseId.valid() || !mixture.valid() || !mole.valid()))
+            hr = E_OUTOFMEMORY;
+        if (SUCCEEDED(hr))
+            hr = material.SetProp(property.get(), phaseId.get(), *all.get(), mixture.get(),
+                                  mole.get(), *zero.get());
+        if (FAILED(hr))
+            return fail(hr, "the material did not take phase fraction 0 for the absent phase '" +
+                                phase.phaseId + "'");
+    }
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcEquilibrium(IDispatch* materialObject,
+                                                           BSTR flashType, VARIANT)
+{
+    return reported("CalcEquilibrium", [&]() -> HRESULT {
+        const CString type = textOf(flashType);
+        const FlashSpecification* flash = nullptr;
+        for (const FlashSpecification& known : kFlashes)
+            if (sameText(type, known.flashType)) flash = &known;
+        if (!flash)
+            return fail(kCapeNoImpl, "the flash type '" + type +
+                                         "' has no counterpart in a CAPE-OPEN 1.1 package (TP, "
+                                         "PT, PH, PS, TVF and PVF have)");
+        ComPtr<ICapeThermoMaterialObject> material;
+        HRESULT hr = callingMaterial(materialObject, material);
+        if (FAILED(hr)) return hr;
+        const PackagePhase* vapour = m_phases->first(Aggregation::Vapor);
+        if (flash->vapourFraction && !vapour)
+            return fail(kCapeInvalidArgument,
+                        "the package has no vapour phase for a " + type + " flash");
+        ComPtr<ICapeThermoEquilibriumRoutine> routine;
+        hr = packageInterface(IID_ICapeThermoEquilibriumRoutine, "ICapeThermoEquilibriumRoutine",
+                              routine);
+        if (FAILED(hr)) return hr;
+        Variant first, second;
+        hr = specification(flash->first, "", "Overall", first);
+        if (SUCCEEDED(hr))
+            hr = flash->vapourFraction ? specification(flash->second, "mole", vapour->label, second)
+                                       : specification(flash->second, "", "Overall", second);
+        const Bstr solution = Bstr::fromAnsi(flash->vapourFraction ? "Normal" : "Unspecified");
+        if (SUCCEEDED(hr) && !solution.valid()) hr = E_OUTOFMEMORY;
+        if (FAILED(hr)) return hr;
+
+        MaterialRequest request;
+        hr = beginRequest(request, *material.get(), m_phases->labels(), kUnknownPhaseStatus);
+        if (FAILED(hr)) return hr;
+        clearThreadErrorInfo();
+        hr = routine->CalcEquilibrium(*first.get(), *second.get(), solution.get());
+        // Described now: letting go of the material may change what the package would say.
+        if (FAILED(hr))
+            return packageFailed(hr, IID_ICapeThermoEquilibriumRoutine, "CalcEquilibrium");
+        return markAbsentPhases(*material.get(), request.view().presentLabels());
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, VARIANT props,
+                                                    VARIANT phases, BSTR calcType)
+{
+    return reported("CalcProp", [&]() -> HRESULT {
+        if (sameText(textOf(calcType), "Pure"))
+            return fail(kCapeNoImpl, "a CAPE-OPEN 1.1 package calculates no properties of pure "
+                                     "components on a material (calculation type 'Pure')");
+        CStringArray names, phaseIds;
+        if (FAILED(readTexts(props, names)) || names.GetSize() == 0)
+            return fail(kCapeInvalidArgument, "the properties are not a list of names");
+        if (FAILED(readTexts(phases, phaseIds)))
+            return fail(kCapeInvalidArgument, "the phases are not a list of phase ids");
+        CStringArray single, pair;
+        for (int i = 0; i < names.GetSize(); ++i)
+            (isTwoPhaseProperty(names[i]) ? pair : single).Add(names[i]);
+        CStringArray labels;
+        if (single.GetSize() > 0) {
+            for (int i = 0; i < phaseIds.GetSize(); ++i) {
+                const PackagePhase* phase = m_phases->byPhaseId(phaseIds[i]);
+                if (!phase)
+                    return fail(kCapeInvalidArgument,
+                                "the package has no phase '" + phaseIds[i] + "'");
+                labels.Add(phase->label);
+            }
+        }
+        const PackagePhase* vapour = m_phases->first(Aggregation::Vapor);
+        const PackagePhase* liquid = m_phases->first(Aggregation::Liquid);
+        CStringArray vapourLiquid;
+        if (pair.GetSize() > 0) {
+            if (!vapour || !liquid)
+                return fail(kCapeInvalidArgument, "the package has no vapour and liquid phase for "
+                                                  "two-phase properties");
+            vapourLiquid.Add(vapour->label);
+            vapourLiquid.Add(liquid->label);
+        }
+        ComPtr<ICapeThermoMaterialObject> material;
+        HRESULT hr = callingMaterial(materialObject, material);
+        if (FAILED(hr)) return hr;
+        ComPtr<ICapeThermoPropertyRoutine> routine;
+        hr =
+            packageInterface(IID_ICapeThermoPropertyRoutine, "ICapeThermoPropertyRoutine", routine);
+        if (FAILED(hr)) return hr;
+        Variant singleList, pairList, pairLabels;
+        if (single.GetSize() > 0) hr = makeTexts(single, singleList.get());
+        if (SUCCEEDED(hr) && pair.GetSize() > 0) hr = makeTexts(pair, pairList.get());
+        if (SUCCEEDED(hr) && pair.GetSize() > 0) hr = makeTexts(vapourLiquid, pairLabels.get());
+        if (FAILED(hr)) return hr;
+
+        // The phases the caller names are the phases there are.
+        CStringArray present;
+        present.Copy(labels);
+        for (int i = 0; i < vapourLiquid.GetSize(); ++i) present.Add(vapourLiquid[i]);
+        MaterialRequest request;
+        hr = beginRequest(request, *material.get(), present, kAtEquilibrium);
+        if (FAILED(hr)) return hr;
+        for (int i = 0; i < labels.GetSize(); ++i) {
+            const Bstr label = Bstr::fromAnsi(labels[i]);
+            if (!label.valid()) return E_OUTOFMEMORY;
+            clearThreadErrorInfo();
+            hr = routine->CalcSinglePhaseProp(*singleList.get(), label.get());
+            if (FAILED(hr))
+                return packageFailed(hr, IID_ICapeThermoPropertyRoutine, "CalcSinglePhaseProp");
+        }
+        if (pair.GetSize() > 0) {
+            clearThreadErrorInfo();
+            hr = routine->CalcTwoPhaseProp(*pairList.get(), *pairLabels.get());
+            if (FAILED(hr))
+                return packageFailed(hr, IID_ICapeThermoPropertyRoutine, "CalcTwoPhaseProp");
+        }
+        return S_OK;
+    });
+}
+
+// A property counts as available when the package can calculate it for some phase (a two-phase
+// property: for its vapour and liquid). A check answered "property not available" is a no.
+HRESULT STDMETHODCALLTYPE CPackageAdapter::PropCheck(IDispatch*, VARIANT props, VARIANT* valid)
+{
+    return reported("PropCheck", [&]() -> HRESULT {
+        if (!valid) return fail(E_INVALIDARG, "the output argument is NULL");
+        CStringArray names;
+        if (FAILED(readTexts(props, names)))
+            return fail(kCapeInvalidArgument, "the properties are not a list of names");
+        ComPtr<ICapeThermoPropertyRoutine> routine;
+        HRESULT hr =
+            packageInterface(IID_ICapeThermoPropertyRoutine, "ICapeThermoPropertyRoutine", routine);
+        if (FAILED(hr)) return hr;
+        const PackagePhase* vapour = m_phases->first(Aggregation::Vapor);
+        const PackagePhase* liquid = m_phases->first(Aggregation::Liquid);
+        Variant pairLabels;
+        if (vapour && liquid) {
+            CStringArray pair;
+            pair.Add(vapour->label);
+            pair.Add(liquid->label);
+            hr = makeTexts(pair, pairLabels.get());
+            if (FAILED(hr)) return hr;
+        }
+        SafeArrayHolder answers(
+            SafeArrayCreateVector(VT_BOOL, 0, static_cast<ULONG>(names.GetSize())));
+        if (!answers.get()) return E_OUTOFMEMORY;
+        for (LONG i = 0; i < names.GetSize(); ++i) {
+            const Bstr name = Bstr::fromAnsi(names[i]);
+            if (!name.valid()) return E_OUTOFMEMORY;
+            VARIANT_BOOL answer = VARIANT_FALSE;
+            clearThreadErrorInfo();
+            if (isTwoPhaseProperty(names[i])) {
+                if (pairLabels.type() != VT_EMPTY)
+                    hr = routine->CheckTwoPhasePropSpec(name.get(), *pairLabels.get(), &answer);
+            } else {
+                for (const PackagePhase& phase : m_phases->all()) {
+                    const Bstr label = Bstr::fromAnsi(phase.label);
+                    if (!label.valid()) return E_OUTOFMEMORY;
+                    hr = routine->CheckSinglePhasePropSpec(name.get(), label.get(), &answer);
+                    if (FAILED(hr) || answer != VARIANT_FALSE) break;
+                }
+            }
+            // Either binding's "not available" is a no, not a failure of the check.
+            if (isPropertyNotAvailable(hr)) {
+                hr = S_OK;
+                answer = VARIANT_FALSE;
+            }
+            if (FAILED(hr))
+                return packageFailed(hr, IID_ICapeThermoPropertyRoutine, "its property checks");
+            answer = answer != VARIANT_FALSE ? VARIANT_TRUE : VARIANT_FALSE;
+            hr = SafeArrayPutElement(answers.get(), &i, &answer);
+            if (FAILED(hr)) return hr;
+        }
+        VariantInit(valid);
+        valid->vt = VT_ARRAY | VT_BOOL;
+        valid->parray = answers.detach();
+        return S_OK;
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CPackageAdapter::ValidityCheck(IDispatch*, VARIANT, VARIANT* valid)
+{
+    return reported("ValidityCheck", [&]() -> HRESULT {
+        if (valid) VariantInit(valid);
+        return fail(kCapeNoImpl, "a CAPE-OPEN 1.1 package has no validity check");
+    });
+}
+
+}  // namespace bridge

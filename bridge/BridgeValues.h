@@ -1,0 +1,49 @@
+// The values that cross the bridge between a 0.9.3 material and a 1.1 package: CAPE-OPEN codes,
+// text lists and number lists in VARIANTs, and texts compared the CAPE-OPEN way (ASCII letters
+// without case, NULL the same as empty).
+#pragma once
+#include <windows.h>
+#include <oleauto.h>
+
+#include <vector>
+
+#include "CString.h"
+#include "CStringArray.h"
+
+namespace bridge {
+
+constexpr HRESULT kCapeInvalidArgument = static_cast<HRESULT>(0x80040506);
+constexpr HRESULT kCapeNoImpl = static_cast<HRESULT>(0x80040509);
+constexpr HRESULT kCapeLimitedImpl = static_cast<HRESULT>(0x8004050A);
+constexpr HRESULT kCapeBadInvOrder = static_cast<HRESULT>(0x80040511);
+// The 1.1 library's code; .NET-built components send 0x80040520 for the same error.
+constexpr HRESULT kCapeThrmPropertyNotAvailable = static_cast<HRESULT>(0x8004051A);
+constexpr HRESULT kCapeThrmPropertyNotAvailableNet = static_cast<HRESULT>(0x80040520);
+
+inline bool isPropertyNotAvailable(HRESULT hr) noexcept
+{
+    return hr == kCapeThrmPropertyNotAvailable || hr == kCapeThrmPropertyNotAvailableNet;
+}
+
+// Narrow text of a BSTR; NULL gives "".
+CString textOf(BSTR text);
+bool sameText(const CString& a, const char* b) noexcept;
+
+// The texts of a list argument: a one-dimensional VT_ARRAY|VT_BSTR, or VT_ARRAY|VT_VARIANT of
+// texts, by reference too. E_INVALIDARG for anything else (VT_EMPTY included).
+HRESULT readTexts(const VARIANT& list, CStringArray& texts);
+// The numbers of a one-dimensional VT_ARRAY|VT_R8 (or VT_VARIANT of numbers) argument, by reference
+// too; E_INVALIDARG for anything else or for an element that is not a number.
+HRESULT readDoubles(const VARIANT& list, std::vector<double>& values);
+// The VT_ARRAY|VT_I4 phase status list (VT_VARIANT elements tolerated).
+HRESULT readLongs(const VARIANT& list, std::vector<LONG>& values);
+
+// New lists written into an empty (or cleared) VARIANT; on failure *out is left VT_EMPTY.
+HRESULT makeTexts(const CStringArray& texts, VARIANT* out);
+HRESULT makeDoubles(const std::vector<double>& values, VARIANT* out);
+HRESULT makeLongs(const std::vector<LONG>& values, VARIANT* out);
+
+// An [in, out] VARIANT* of a 1.1 call: NULL is refused, whatever it holds is cleared.
+HRESULT clearOutput(VARIANT* out) noexcept;
+
+}  // namespace bridge

@@ -1,0 +1,378 @@
+#include "MaterialView.h"
+
+#include "BridgeValues.h"
+#include "Bstr.h"
+#include "TypeInformation.h"
+#include "Variant.h"
+
+namespace bridge {
+namespace {
+
+constexpr char kOverall[] = "Overall";
+constexpr char kMixture[] = "Mixture";
+
+Bstr wide(const char* text)
+{
+    Bstr result = Bstr::fromAnsi(text);
+    if (!result.valid()) throw std::bad_alloc();
+    return result;
+}
+
+bool isTemperatureOrPressure(const CString& property) noexcept
+{
+    return sameText(property, "temperature") || sameText(property, "pressure");
+}
+
+}  // namespace
+
+std::shared_ptr<const MaterialViewTypes> MaterialViewTypes::load()
+{
+    auto types = std::make_shared<MaterialViewTypes>();
+    ComPtr<ITypeLib> library;
+    if (FAILED(loadRegisteredTypeLib(LIBID_CapeOpen11, 1, 1, library))) return types;
+    library->GetTypeInfoOfGuid(IID_ICapeThermoMaterial, types->material.put());
+    library->GetTypeInfoOfGuid(IID_ICapeThermoCompounds, types->compounds.put());
+    library->GetTypeInfoOfGuid(IID_ICapeThermoPhases, types->phases.put());
+    return types;
+}
+
+CMaterialView::CMaterialView(ICapeThermoMaterialObject& material,
+                             std::shared_ptr<const PackagePhases> phases,
+                             std::shared_ptr<const PackageCompounds> compounds,
+                             std::shared_ptr<const MaterialViewTypes> types) noexcept
+    : m_phases(std::move(phases)), m_compounds(std::move(compounds)), m_types(std::move(types))
+{
+    material.AddRef();
+    m_material = ComPtr<ICapeThermoMaterialObject>(&material);
+}
+
+HRESULT CMaterialView::create(ICapeThermoMaterialObject& material,
+                              std::shared_ptr<const PackagePhases> phases,
+                              std::shared_ptr<const PackageCompounds> compounds,
+                              std::shared_ptr<const MaterialViewTypes> types,
+                              ComPtr<IDispatch>& dispatch, CMaterialView*& view) noexcept
+{
+    view = nullptr;
+    return comBoundary([&]() -> HRESULT {
+        Unowned object(
+            new CMaterialView(material, std::move(phases), std::move(compounds), std::move(types)));
+        CMaterialView* const made = object.get();
+        const HRESULT hr = handOut(object, IID_IDispatch, dispatch.putVoid());
+        if (SUCCEEDED(hr)) view = made;
+        return hr;
+    });
+}
+
+InterfaceList<CMaterialView> CMaterialView::interfaces() noexcept
+{
+    static const InterfaceRow<CMaterialView> rows[] = {
+        {&IID_IDispatch, &tableOf<CMaterialView, ICapeThermoMaterial>, true},
+        {&IID_ICapeThermoMaterial, &tableOf<CMaterialView, ICapeThermoMaterial>, true},
+        {&IID_ICapeThermoCompounds, &tableOf<CMaterialView, ICapeThermoCompounds>, true},
+        {&IID_ICapeThermoPhases, &tableOf<CMaterialView, ICapeThermoPhases>, true},
+        {&IID_ICapeIdentification, &tableOf<CMaterialView, ICapeIdentification>, false},
+    };
+    return rows;
+}
+
+// The package's, loaded when the adapter was made.
+HRESULT CMaterialView::loadTypeInfo() noexcept
+{
+    return S_OK;
+}
+
+DispatchTarget CMaterialView::dispatchTarget(ICapeThermoMaterial*) noexcept
+{
+    return {m_types->material.get(), static_cast<ICapeThermoMaterial*>(this)};
+}
+
+DispatchTarget CMaterialView::dispatchTarget(ICapeThermoCompounds*) noexcept
+{
+    return {m_types->compounds.get(), static_cast<ICapeThermoCompounds*>(this)};
+}
+
+DispatchTarget CMaterialView::dispatchTarget(ICapeThermoPhases*) noexcept
+{
+    return {m_types->phases.get(), static_cast<ICapeThermoPhases*>(this)};
+}
+
+// No type information of ours describes identification: its rows dispatch to the material table.
+DispatchTarget CMaterialView::dispatchTarget(ICapeIdentification*) noexcept
+{
+    return dispatchTarget(static_cast<ICapeThermoMaterial*>(this));
+}
+
+void CMaterialView::allowPhases(const CStringArray& labels, LONG status)
+{
+    m_presentLabels.Copy(labels);
+    m_presentStatus.assign(static_cast<size_t>(labels.GetSize()), status);
+}
+
+HRESULT CMaterialView::current(ComPtr<ICapeThermoMaterialObject>& material)
+{
+    if (!m_material)
+        return fail(kCapeBadInvOrder,
+                    "the request this material was handed over for has ended; the property "
+                    "package must be given a material again (SetMaterial)");
+    material = m_material;
+    return S_OK;
+}
+
+HRESULT CMaterialView::phaseIdOf(BSTR label, CString& phaseId)
+{
+    const CString text = textOf(label);
+    const PackagePhase* phase = m_phases->byLabel(text);
+    if (!phase)
+        return fail(kCapeInvalidArgument, "'" + text + "' is none of the package's phase labels");
+    phaseId = phase->phaseId;
+    return S_OK;
+}
+
+CString CMaterialView::storedPhase(const CString& property, const CString& phaseId)
+{
+    return isTemperatureOrPressure(property) ? CString(kOverall) : phaseId;
+}
+
+HRESULT CMaterialView::checkPhasePair(const VARIANT& labels)
+{
+    CStringArray pair;
+    if (FAILED(readTexts(labels, pair)) || pair.GetSize() != 2)
+        return fail(kCapeInvalidArgument, "the phase labels are not a list of two texts");
+    for (int i = 0; i < 2; ++i)
+        if (!m_phases->byLabel(pair[i]))
+            return fail(kCapeInvalidArgument,
+                        "'" + pair[i] + "' is none of the package's phase labels");
+    return S_OK;
+}
+
+HRESULT CMaterialView::checkBasis(BSTR basis)
+{
+    const CString text = textOf(basis);
+    if (text.IsEmpty() || sameText(text, "mole") || sameText(text, "undefined")) return S_OK;
+    if (sameText(text, "mass"))
+        return fail(kCapeLimitedImpl, "this material keeps values on a mole basis only");
+    return fail(kCapeInvalidArgument, "'" + text + "' is no basis (mole, mass or none)");
+}
+
+HRESULT CMaterialView::read(BSTR property, const CString& phaseId, BSTR basis, VARIANT* results)
+{
+    HRESULT hr = clearOutput(results);
+    if (FAILED(hr)) return fail(E_POINTER, "the results argument is NULL");
+    if (!property) return fail(kCapeInvalidArgument, "the property name is NULL");
+    hr = checkBasis(basis);
+    if (FAILED(hr)) return hr;
+    ComPtr<ICapeThermoMaterialObject> material;
+    hr = current(material);
+    if (FAILED(hr)) return hr;
+    const CString name = textOf(property);
+    const CString phase = storedPhase(name, phaseId);
+    Variant all;
+    const Bstr phaseText = wide(phase), mixture = wide(kMixture);
+    hr = material->GetProp(property, phaseText.get(), *all.get(), mixture.get(), basis, results);
+    // The material answers E_FAIL for a value it does not hold: for a 1.1 package that is a
+    // property not available.
+    if (hr == E_FAIL)
+        return fail(kCapeThrmPropertyNotAvailable,
+                    "the material holds no value of '" + name + "' for phase '" + phase + "'");
+    if (FAILED(hr))
+        return fail(hr, "the material did not give '" + name + "' for phase '" + phase + "'");
+    return hr;
+}
+
+HRESULT CMaterialView::write(BSTR property, const CString& phaseId, BSTR basis,
+                             const VARIANT& values)
+{
+    if (!property) return fail(kCapeInvalidArgument, "the property name is NULL");
+    HRESULT hr = checkBasis(basis);
+    if (FAILED(hr)) return hr;
+    ComPtr<ICapeThermoMaterialObject> material;
+    hr = current(material);
+    if (FAILED(hr)) return hr;
+    const CString name = textOf(property);
+    const CString phase = storedPhase(name, phaseId);
+    Variant all;
+    const Bstr phaseText = wide(phase), mixture = wide(kMixture);
+    hr = material->SetProp(property, phaseText.get(), *all.get(), mixture.get(), basis, values);
+    if (FAILED(hr))
+        return fail(hr, "the material did not store '" + name + "' for phase '" + phase + "'");
+    return hr;
+}
+
+HRESULT CMaterialView::readOne(const char* property, double& value)
+{
+    Variant result;
+    const Bstr name = wide(property);
+    HRESULT hr = read(name.get(), kOverall, nullptr, result.get());
+    if (FAILED(hr)) return hr;
+    std::vector<double> values;
+    if (FAILED(readDoubles(*result.get(), values)) || values.size() != 1)
+        return fail(kCapeInvalidArgument,
+                    CString("the material's ") + property + " is not one number");
+    value = values[0];
+    return S_OK;
+}
+
+HRESULT CMaterialView::notImplemented(const char* what)
+{
+    return fail(kCapeNoImpl, what);
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialView::ClearAllProps()
+{
+    return material("ClearAllProps", [&] {
+        return notImplemented("a CAPE-OPEN 0.9.3 material object cannot clear all its values");
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialView::CopyFromMaterial(IDispatch**)
+{
+    return material("CopyFromMaterial", [&] {
+        return notImplemented("this material is a CAPE-OPEN 0.9.3 material object seen through "
+                              "CAPE-OPEN 1.1; it takes no copies");
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialView::CreateMaterial(IDispatch** created)
+{
+    return material("CreateMaterial", [&] {
+        if (created) *created = nullptr;
+        return notImplemented("this material is a CAPE-OPEN 0.9.3 material object seen through "
+                              "CAPE-OPEN 1.1; it makes no new materials");
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialView::GetOverallProp(BSTR property, BSTR basis, VARIANT* results)
+{
+    return material("GetOverallProp", [&] { return read(property, kOverall, basis, results); });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialView::GetOverallTPFraction(double* temperature, double* pressure,
+                                                              VARIANT* composition)
+{
+    return material("GetOverallTPFraction", [&]() -> HRESULT {
+        if (!temperature || !pressure) return fail(E_POINTER, "an output argument is NULL");
+        double t = 0, p = 0;
+        HRESULT hr = readOne("temperature", t);
+        if (SUCCEEDED(hr)) hr = readOne("pressure", p);
+        const Bstr fraction = wide("fraction");
+        if (SUCCEEDED(hr)) hr = read(fraction.get(), kOverall, nullptr, composition);
+        if (FAILED(hr)) return hr;
+        *temperature = t;
+        *pressure = p;
+        return S_OK;
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialView::GetPresentPhases(VARIANT* labels, VARIANT* status)
+{
+    return material("GetPresentPhases", [&]() -> HRESULT {
+        if (FAILED(clearOutput(labels)) || FAILED(clearOutput(status)))
+            return fail(E_POINTER, "an output argument is NULL");
+        ComPtr<ICapeThermoMaterialObject> held;
+        HRESULT hr = current(held);
+        // No phases present: both lists stay empty.
+        if (FAILED(hr) || m_presentLabels.GetSize() == 0) return hr;
+        Variant madeLabels, madeStatus;
+        hr = makeTexts(m_presentLabels, madeLabels.get());
+        if (SUCCEEDED(hr)) hr = makeLongs(m_presentStatus, madeStatus.get());
+        if (FAILED(hr)) return hr;
+        madeLabels.detachTo(labels);
+        madeStatus.detachTo(status);
+        return S_OK;
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialView::GetSinglePhaseProp(BSTR property, BSTR phaseLabel,
+                                                            BSTR basis, VARIANT* results)
+{
+    return material("GetSinglePhaseProp", [&]() -> HRESULT {
+        CString phaseId;
+        const HRESULT hr = phaseIdOf(phaseLabel, phaseId);
+        return FAILED(hr) ? hr : read(property, phaseId, basis, results);
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialView::GetTPFraction(BSTR phaseLabel, double* temperature,
+                                                       double* pressure, VARIANT* composition)
+{
+    return material("GetTPFraction", [&]() -> HRESULT {
+        if (!temperature || !pressure) return fail(E_POINTER, "an output argument is NULL");
+        CString phaseId;
+        HRESULT hr = phaseIdOf(phaseLabel, phaseId);
+        double t = 0, p = 0;
+        if (SUCCEEDED(hr)) hr = readOne("temperature", t);
+        if (SUCCEEDED(hr)) hr = readOne("pressure", p);
+        const Bstr fraction = wide("fraction");
+        if (SUCCEEDED(hr)) hr = read(fraction.get(), phaseId, nullptr, composition);
+        if (FAILED(hr)) return hr;
+        *temperature = t;
+        *pressure = p;
+        return S_OK;
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialView::GetTwoPhaseProp(BSTR property, VARIANT phaseLabels,
+                                                         BSTR basis, VARIANT* results)
+{
+    return material("GetTwoPhaseProp", [&]() -> HRESULT {
+        const HRESULT hr = checkPhasePair(phaseLabels);
+        return FAILED(hr) ? hr : read(property, kOverall, basis, results);
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialView::SetOverallProp(BSTR property, BSTR basis, VARIANT values)
+{
+    return material("SetOverallProp", [&] { return write(property, kOverall, basis, values); });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialView::SetPresentPhases(VARIANT phaseLabels, VARIANT phaseStatus)
+{
+    return material("SetPresentPhases", [&]() -> HRESULT {
+        ComPtr<ICapeThermoMaterialObject> held;
+        HRESULT hr = current(held);
+        if (FAILED(hr)) return hr;
+        CStringArray labels;
+        std::vector<LONG> status;
+        // No list at all: no phase is present.
+        if (phaseLabels.vt != VT_EMPTY && FAILED(readTexts(phaseLabels, labels)))
+            return fail(kCapeInvalidArgument, "the phase labels are not a list of texts");
+        if (phaseStatus.vt == VT_EMPTY)
+            status.assign(static_cast<size_t>(labels.GetSize()), 0);
+        else if (FAILED(readLongs(phaseStatus, status)))
+            return fail(kCapeInvalidArgument, "the phase status is not a list of numbers");
+        if (status.size() != static_cast<size_t>(labels.GetSize()))
+            return fail(kCapeInvalidArgument, "there are not as many phase status as phase labels");
+        CStringArray known;
+        for (int i = 0; i < labels.GetSize(); ++i) {
+            const PackagePhase* phase = m_phases->byLabel(labels[i]);
+            if (!phase)
+                return fail(kCapeInvalidArgument,
+                            "'" + labels[i] + "' is none of the package's phase labels");
+            known.Add(phase->label);
+        }
+        m_presentLabels.Copy(known);
+        m_presentStatus = std::move(status);
+        return S_OK;
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialView::SetSinglePhaseProp(BSTR property, BSTR phaseLabel,
+                                                            BSTR basis, VARIANT values)
+{
+    return material("SetSinglePhaseProp", [&]() -> HRESULT {
+        CString phaseId;
+        const HRESULT hr = phaseIdOf(phaseLabel, phaseId);
+        return FAILED(hr) ? hr : write(property, phaseId, basis, values);
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialView::SetTwoPhaseProp(BSTR property, VARIANT phaseLabels,
+                                                         BSTR basis, VARIANT values)
+{
+    return material("SetTwoPhaseProp", [&]() -> HRESULT {
+        const HRESULT hr = checkPhasePair(phaseLabels);
+        return FAILED(hr) ? hr : write(property, kOverall, basis, values);
+    });
+}
+
+}  // namespace bridge

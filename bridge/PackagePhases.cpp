@@ -1,0 +1,105 @@
+#include "PackagePhases.h"
+
+#include "BridgeValues.h"
+#include "PropertyVocabulary.h"
+#include "Variant.h"
+
+namespace bridge {
+namespace {
+
+Aggregation aggregationOf(const CString& state) noexcept
+{
+    if (sameText(state, "Vapor") || sameText(state, "Vapour")) return Aggregation::Vapor;
+    if (sameText(state, "Liquid")) return Aggregation::Liquid;
+    if (sameText(state, "Solid")) return Aggregation::Solid;
+    return Aggregation::Unknown;
+}
+
+CString numbered(const char* base, int count)
+{
+    CString id = base;
+    if (count > 1) {
+        CString number;
+        number.Format("%d", count);
+        id += number;
+    }
+    return id;
+}
+
+}  // namespace
+
+HRESULT PackagePhases::load(ICapeThermoPhases& package, CString& why)
+{
+    Variant labels, states, keys;
+    HRESULT hr = package.GetPhaseList(labels.get(), states.get(), keys.get());
+    if (FAILED(hr)) return hr;
+    CStringArray labelList, stateList, keyList;
+    if (FAILED(readTexts(*labels.get(), labelList)) ||
+        FAILED(readTexts(*states.get(), stateList)) || labelList.GetSize() != stateList.GetSize()) {
+        why = "the package's phase list is not a list of labels with a state of aggregation each";
+        return E_INVALIDARG;
+    }
+    // Key compounds are optional: absent or empty is fine.
+    if (FAILED(readTexts(*keys.get(), keyList))) keyList.RemoveAll();
+    std::vector<PackagePhase> phases;
+    int vapours = 0, liquids = 0, solids = 0;
+    for (int i = 0; i < labelList.GetSize(); ++i) {
+        PackagePhase phase;
+        phase.label = labelList[i];
+        phase.stateText = stateList[i];
+        phase.state = aggregationOf(phase.stateText);
+        if (i < keyList.GetSize()) phase.keyCompound = keyList[i];
+        if (phase.label.IsEmpty() || byLabelIn(phases, phase.label)) {
+            why = "the package's phase list has an empty or repeated label";
+            return E_INVALIDARG;
+        }
+        switch (phase.state) {
+        case Aggregation::Vapor: phase.phaseId = numbered("Vapor", ++vapours); break;
+        case Aggregation::Liquid: phase.phaseId = numbered("Liquid", ++liquids); break;
+        case Aggregation::Solid: phase.phaseId = numbered("Solid", ++solids); break;
+        case Aggregation::Unknown: phase.phaseId = phase.label; break;
+        }
+        phases.push_back(phase);
+    }
+    m_phases = std::move(phases);
+    return S_OK;
+}
+
+const PackagePhase* PackagePhases::byLabelIn(const std::vector<PackagePhase>& phases,
+                                             const CString& label) noexcept
+{
+    for (const PackagePhase& phase : phases)
+        if (phase.label.CompareNoCase(label) == 0) return &phase;
+    return nullptr;
+}
+
+const PackagePhase* PackagePhases::byLabel(const CString& label) const noexcept
+{
+    return byLabelIn(m_phases, label);
+}
+
+const PackagePhase* PackagePhases::byPhaseId(const CString& phaseId) const noexcept
+{
+    const auto table = phaseTableFromLabel(phaseId);
+    for (const PackagePhase& phase : m_phases) {
+        if (phase.phaseId.CompareNoCase(phaseId) == 0) return &phase;
+        if (table && phaseTableFromLabel(phase.phaseId) == table) return &phase;
+    }
+    return nullptr;
+}
+
+const PackagePhase* PackagePhases::first(Aggregation state) const noexcept
+{
+    for (const PackagePhase& phase : m_phases)
+        if (phase.state == state) return &phase;
+    return nullptr;
+}
+
+CStringArray PackagePhases::labels() const
+{
+    CStringArray result;
+    for (const PackagePhase& phase : m_phases) result.Add(phase.label);
+    return result;
+}
+
+}  // namespace bridge
