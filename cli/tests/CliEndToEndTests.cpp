@@ -228,6 +228,10 @@ TEST_F(CliTest, DefineSavesPackagesThatFlashUses)
          {L"define", L"Alone", L"--server", L"standalone", L"--property-package",
           L"Orvex.IdealPropertyPackage.1", L"-c", L"methanol,ethanol"},
          {L"--server", L"standalone"}},
+        {"through a CAPE-OPEN 1.1 property package manager",
+         {L"define", L"Modern", L"--server", L"Orvex.PropertyPackageManager.1",
+          L"--property-package", L"Ideal", L"-c", L"methanol,ethanol"},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
