@@ -2,6 +2,7 @@
 #include "BrokerSession.h"
 #include "Commands.h"
 #include "HostFailure.h"
+#include "InstalledServers.h"
 #include "NameChecks.h"
 #include "PackageChoice.h"
 #include "TextInput.h"
@@ -37,7 +38,7 @@ std::wstring modeOf(BrokerSession& broker, const PackageDefinition& d)
 {
     try {
         broker.resolvePropertyPackage();
-        return L"through the thermo system " + d.propertyServer;
+        return L"through the " + propertyServerWord(d.propertyServer) + L" " + d.propertyServer;
     } catch (const HostFailure& failure) {
         CLSID clsid;
         if (SUCCEEDED(CLSIDFromProgID(d.propertyPackage.c_str(), &clsid)))
@@ -119,7 +120,8 @@ int runDefine(const ParsedArguments& args)
         standAlone
             ? L"Mode: stand-alone. Package files do not keep this mode: add --server standalone\n"
               L"when you flash with this package.\n"
-            : L"Mode: through the thermo system " + broker.definition().propertyServer + L".\n";
+            : L"Mode: through the " + propertyServerWord(broker.definition().propertyServer) +
+                  L" " + broker.definition().propertyServer + L".\n";
     printOut(said);
     return 0;
 }

@@ -165,3 +165,21 @@ const wchar_t* serverKindText(ServerKind kind) noexcept
     }
     return L"";
 }
+
+std::wstring propertyServerWord(const std::wstring& server)
+{
+    CLSID clsid;
+    if (FAILED(CLSIDFromString(server.c_str(), &clsid)) &&
+        FAILED(CLSIDFromProgID(server.c_str(), &clsid)))
+        return L"property server";
+    ComPtr<IUnknown> created;
+    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                created.putVoid())))
+        return L"property server";
+    ComPtr<IUnknown> asked;
+    if (SUCCEEDED(created->QueryInterface(IID_ICapeThermoSystem, asked.putVoid())))
+        return L"thermo system";
+    if (SUCCEEDED(created->QueryInterface(IID_ICapeThermoPropertyPackageManager, asked.putVoid())))
+        return L"CAPE-OPEN 1.1 property package manager";
+    return L"property server";
+}

@@ -35,3 +35,8 @@ std::vector<InstalledServer> installedServers();
 
 // The words for a kind in listings: "CAPE-OPEN 0.9.3 thermo system" and so on.
 const wchar_t* serverKindText(ServerKind kind) noexcept;
+
+// "thermo system" or "CAPE-OPEN 1.1 property package manager" for a property server given by
+// ProgID or CLSID text, told apart as the broker tells them: by what the created server answers.
+// "property server" when it cannot be created or answers neither.
+std::wstring propertyServerWord(const std::wstring& server);

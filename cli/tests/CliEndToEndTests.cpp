@@ -215,23 +215,28 @@ TEST_F(CliTest, DefineSavesPackagesThatFlashUses)
         const char* label;
         std::vector<std::wstring> define;
         std::vector<std::wstring> flashExtra;
+        const char* mode;  // what define and show say of the mode
     } cases[] = {
         {"through the default thermo system",
          {L"define", L"Alcohols", L"--property-package", L"Ideal", L"-c", L"methanol,ethanol",
           L"--description", L"two alcohols"},
-         {}},
+         {},
+         "through the thermo system Orvex.ReferenceThermoSystem.1"},
         {"through a thermo system named by ProgID",
          {L"define", L"Named", L"--server", L"Orvex.ReferenceThermoSystem", L"--property-package",
           L"Ideal", L"-c", L"methanol,ethanol"},
-         {}},
+         {},
+         "through the thermo system Orvex.ReferenceThermoSystem.1"},
         {"stand-alone package",
          {L"define", L"Alone", L"--server", L"standalone", L"--property-package",
           L"Orvex.IdealPropertyPackage.1", L"-c", L"methanol,ethanol"},
-         {L"--server", L"standalone"}},
+         {L"--server", L"standalone"},
+         "stand-alone"},
         {"through a CAPE-OPEN 1.1 property package manager",
          {L"define", L"Modern", L"--server", L"Orvex.PropertyPackageManager.1",
           L"--property-package", L"Ideal", L"-c", L"methanol,ethanol"},
-         {}},
+         {},
+         "through the CAPE-OPEN 1.1 property package manager Orvex.PropertyPackageManager.1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -243,6 +248,10 @@ TEST_F(CliTest, DefineSavesPackagesThatFlashUses)
         EXPECT_NE(std::string::npos, cli({L"packages"}).out.find(narrow(name) + "\n"));
         const ProgramRun shown = cli({L"show", name});
         EXPECT_NE(std::string::npos, shown.out.find("Components        methanol, ethanol\n"))
+            << shown.out;
+        EXPECT_NE(std::string::npos, defined.out.find(std::string("Mode: ") + c.mode))
+            << defined.out;
+        EXPECT_NE(std::string::npos, shown.out.find(std::string("Mode              ") + c.mode))
             << shown.out;
 
         std::vector<std::wstring> flash{L"flash", L"-p",  name,  L"-z",    L"0.4,0.6",
