@@ -277,10 +277,10 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::PropCheck(IDispatch*, VARIANT props, 
     });
 }
 
-HRESULT STDMETHODCALLTYPE CPackageAdapter::ValidityCheck(IDispatch*, VARIANT, VARIANT* valid)
+// The output is left as the caller gave it, as by every failing call.
+HRESULT STDMETHODCALLTYPE CPackageAdapter::ValidityCheck(IDispatch*, VARIANT, VARIANT*)
 {
     return reported("ValidityCheck", [&]() -> HRESULT {
-        if (valid) VariantInit(valid);
         return fail(kCapeNoImpl, "a CAPE-OPEN 1.1 package has no validity check");
     });
 }

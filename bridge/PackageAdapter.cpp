@@ -237,10 +237,14 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::GetComponentConstant(IDispatch* mater
         ComPtr<ICapeThermoCompounds> compounds;
         hr = packageInterface(IID_ICapeThermoCompounds, "ICapeThermoCompounds", compounds);
         if (FAILED(hr)) return hr;
-        VariantInit(propVals);
+        // Into a value of our own: whatever a failing package wrote stays out of the caller's.
+        Variant answer;
         clearThreadErrorInfo();
-        hr = compounds->GetCompoundConstant(*names.get(), *ids.get(), propVals);
-        return FAILED(hr) ? packageFailed(hr, IID_ICapeThermoCompounds, "GetCompoundConstant") : hr;
+        hr = compounds->GetCompoundConstant(*names.get(), *ids.get(), answer.get());
+        if (FAILED(hr)) return packageFailed(hr, IID_ICapeThermoCompounds, "GetCompoundConstant");
+        VariantInit(propVals);
+        answer.detachTo(propVals);
+        return hr;
     });
 }
 

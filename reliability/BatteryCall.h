@@ -119,3 +119,5 @@ Method method(Subject subject, const char* name, std::vector<Param> params,
 std::vector<Method> brokerMethods();
 std::vector<Method> materialMethods();
 std::vector<Method> packageMethods();
+// The reference DLL's 1.1 "Ideal" package behind the bridge, and its 1.1 manager.
+std::vector<Method> package11Methods();

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr HRESULT kNotImplemented = E_NOTIMPL;
+constexpr HRESULT kCapeNoImpl = static_cast<HRESULT>(0x80040509);
 
 // ICapeIdentification, as each subject implements it; putting is refused by the broker only.
 void addIdentification(std::vector<Method>& methods, Subject subject)
@@ -149,11 +150,14 @@ std::vector<Method> materialMethods()
     return m;
 }
 
-std::vector<Method> packageMethods()
+namespace {
+
+// ICapeThermoPropertyPackage and ICapeIdentification on a package; `validity` is what a good
+// ValidityCheck answers.
+void addPackage(std::vector<Method>& m, Subject s, HRESULT validity)
 {
     using P = ICapeThermoPropertyPackage;
-    constexpr Subject s = Subject::Package;
-    std::vector<Method> m = {
+    const Method methods[] = {
         method<P>(s, "ICapeThermoPropertyPackage::GetPhaseList", {out(Kind::ValueOut)},
                   [](P& p, Args& a) { return p.GetPhaseList(a.valueOut(0)); }),
         method<P>(s, "ICapeThermoPropertyPackage::GetComponentList",
@@ -188,12 +192,21 @@ std::vector<Method> packageMethods()
         method<P>(
             s, "ICapeThermoPropertyPackage::ValidityCheck",
             {material(), strings({"enthalpy"}), out(Kind::ValueOut)},
-            [](P& p, Args& a) { return p.ValidityCheck(a.object(0), a.value(1), a.valueOut(2)); }),
+            [](P& p, Args& a) { return p.ValidityCheck(a.object(0), a.value(1), a.valueOut(2)); },
+            validity),
         method<P>(s, "ICapeThermoPropertyPackage::GetPropList", {out(Kind::ValueOut)},
                   [](P& p, Args& a) { return p.GetPropList(a.valueOut(0)); }),
     };
+    m.insert(m.end(), std::begin(methods), std::end(methods));
     addIdentification(m, s);
+}
 
+}  // namespace
+
+std::vector<Method> packageMethods()
+{
+    std::vector<Method> m;
+    addPackage(m, Subject::Package, S_OK);
     using T = ICapeThermoSystem;
     constexpr Subject t = Subject::ThermoSystem;
     m.push_back(method<T>(t, "ICapeThermoSystem::GetPropertyPackages", {out(Kind::ValueOut)},
@@ -202,5 +215,24 @@ std::vector<Method> packageMethods()
         t, "ICapeThermoSystem::ResolvePropertyPackage", {text("Ideal"), out(Kind::ObjectOut)},
         [](T& ts, Args& a) { return ts.ResolvePropertyPackage(a.text(0), a.objectOut(1)); }));
     addIdentification(m, t);
+    return m;
+}
+
+std::vector<Method> package11Methods()
+{
+    // 1.1 packages have no ValidityCheck: the bridge says so.
+    std::vector<Method> m;
+    addPackage(m, Subject::BridgedPackage, kCapeNoImpl);
+
+    using G = ICapeThermoPropertyPackageManager;
+    constexpr Subject g = Subject::PackageManager11;
+    m.push_back(method<G>(g, "ICapeThermoPropertyPackageManager::GetPropertyPackageList",
+                          {out(Kind::ValueOut)},
+                          [](G& p, Args& a) { return p.GetPropertyPackageList(a.valueOut(0)); }));
+    m.push_back(method<G>(g, "ICapeThermoPropertyPackageManager::GetPropertyPackage",
+                          {text("Ideal"), out(Kind::ObjectOut)}, [](G& p, Args& a) {
+                              return p.GetPropertyPackage(a.text(0), a.objectOut(1));
+                          }));
+    addIdentification(m, g);
     return m;
 }

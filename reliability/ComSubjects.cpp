@@ -89,6 +89,8 @@ const char* subjectName(Subject subject)
     case Subject::Material: return "material object";
     case Subject::Package: return "property package";
     case Subject::ThermoSystem: return "thermo system";
+    case Subject::BridgedPackage: return "1.1 package behind the bridge";
+    case Subject::PackageManager11: return "1.1 package manager";
     }
     return "?";
 }
@@ -138,6 +140,24 @@ IDispatch* ComSubjects::get(Subject subject)
             m_thermoSystem = servertest::createByProgId<ICapeThermoSystem>(
                 product::kThermoSystemProgIdW, IID_ICapeThermoSystem);
         return m_thermoSystem.get();
+    case Subject::BridgedPackage:
+        if (!m_bridgedPackage) {
+            m_bridgeBroker = brokertest::newBroker();
+            ComPtr<IDispatch> package;
+            if (m_bridgeBroker &&
+                succeeded(
+                    m_bridgeBroker->SetPropertyServer(bstr(product::kPackageManagerProgId).get()),
+                    "choosing the 1.1 manager") &&
+                succeeded(configureBroker(*m_bridgeBroker.get()), "configuring the broker") &&
+                succeeded(m_bridgeBroker->GetPropertyPackage(package.put()), "the 1.1 package"))
+                package.queryInterface(IID_ICapeThermoPropertyPackage, m_bridgedPackage);
+        }
+        return m_bridgedPackage.get();
+    case Subject::PackageManager11:
+        if (!m_manager11)
+            m_manager11 = servertest::createByProgId<ICapeThermoPropertyPackageManager>(
+                product::kPackageManagerProgIdW, IID_ICapeThermoPropertyPackageManager);
+        return m_manager11.get();
     }
     return nullptr;
 }
@@ -168,5 +188,7 @@ std::string ComSubjects::state()
     }
     if (m_package) text += "package: " + identityOf(m_package.get()) + "\n";
     if (m_thermoSystem) text += "thermo system: " + identityOf(m_thermoSystem.get()) + "\n";
+    if (m_bridgedPackage) text += "bridged package: " + identityOf(m_bridgedPackage.get()) + "\n";
+    if (m_manager11) text += "1.1 manager: " + identityOf(m_manager11.get()) + "\n";
     return text;
 }

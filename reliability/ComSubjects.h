@@ -1,18 +1,20 @@
 // The objects under test, made as a host makes them and each only when first asked for: a broker
 // using the reference thermo system's "Ideal" package for methane, ethane and propane; a material
 // object from its template holding a feed at 250 K and 10 bar split into vapour and liquid; the
-// ideal package and the reference thermo system, each created by its ProgID. All are released
-// with the holder.
+// ideal package and the reference thermo system, each created by its ProgID; the reference DLL's
+// CAPE-OPEN 1.1 manager, created by its ProgID, and its "Ideal" 1.1 package as a second broker
+// hands it out behind the bridge. All are released with the holder.
 #pragma once
 #include <windows.h>
 
 #include <string>
 
+#include "CapeOpen11_h.h"
 #include "CapeOpen_h.h"
 #include "ComPtr.h"
 #include "ThermoBroker_h.h"
 
-enum class Subject { Broker, Material, Package, ThermoSystem };
+enum class Subject { Broker, Material, Package, ThermoSystem, BridgedPackage, PackageManager11 };
 
 const char* subjectName(Subject subject);
 
@@ -39,4 +41,7 @@ private:
     ComPtr<ICapeThermoMaterialObject> m_material;
     ComPtr<ICapeThermoPropertyPackage> m_package;
     ComPtr<ICapeThermoSystem> m_thermoSystem;
+    ComPtr<IThermoBroker> m_bridgeBroker;
+    ComPtr<ICapeThermoPropertyPackage> m_bridgedPackage;
+    ComPtr<ICapeThermoPropertyPackageManager> m_manager11;
 };

@@ -35,6 +35,12 @@ const Interface kInterfaces[] = {
     {Subject::Package, IID_ICapeIdentification, "ICapeIdentification"},
     {Subject::ThermoSystem, IID_ICapeThermoSystem, "ICapeThermoSystem"},
     {Subject::ThermoSystem, IID_ICapeIdentification, "ICapeIdentification"},
+    {Subject::BridgedPackage, IID_ICapeThermoPropertyPackage, "ICapeThermoPropertyPackage"},
+    {Subject::BridgedPackage, IID_ICapeIdentification, "ICapeIdentification"},
+    {Subject::PackageManager11, IID_ICapeThermoPropertyPackageManager,
+     "ICapeThermoPropertyPackageManager"},
+    {Subject::PackageManager11, IID_ICapeUtilities, "ICapeUtilities"},
+    {Subject::PackageManager11, IID_ICapeIdentification, "ICapeIdentification"},
 };
 
 // A member as IDispatch describes it: its DISPID, how it is invoked and the types of its

@@ -43,4 +43,9 @@ TEST_F(MalformedInputTest, ReferencePackageAndThermoSystem)
     run("reference package and thermo system", packageMethods());
 }
 
+TEST_F(MalformedInputTest, BridgedPackageAndManager11)
+{
+    run("1.1 package behind the bridge and 1.1 manager", package11Methods());
+}
+
 }  // namespace
