@@ -96,7 +96,7 @@ HRESULT takeValues(const VARIANT& argument, double* values, int& count, const ch
 CString countRefusal(const PropertyRequest& request, int count)
 {
     CString refusal;
-    const int capacity = request.shape.perComponent ? request.ids().GetSize() : 1;
+    const int capacity = request.shape.perComponent ? request.idCount() : 1;
     if (count <= capacity) return refusal;
     if (request.shape.perComponent)
         refusal.Format("%d values are given for '%s', which takes one value for each of the %d "
@@ -131,19 +131,16 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::SetProp(BSTR property, BSTR phase, VA
 
         // A label the store does not know stores nothing; that is not the caller's error here.
         if (!request.shape.perComponent) {
-            if (count > 0)
-                storeMixtureValue(CPhasePropSet::ResolveSlot(request.name, request.phase),
-                                  buffer[0]);
+            if (count > 0) storeMixtureValue(request.slot(), buffer[0]);
             return S_OK;
         }
         // Key and phase resolved once, not once per component.
-        const CPhasePropSet::Slot slot =
-            CPhasePropSet::ResolveSlot(perComponentKey(request.name, request.shape), request.phase);
-        const CStringArray& ids = request.ids();
+        const CPhasePropSet::Slot slot = request.slot();
         for (int i = 0; i < count; ++i) {
             // FALSE only when a component's record cannot be made, as a new value entry that
             // cannot be made throws: both are out of memory.
-            if (!m_compProps.SetComponentSlotValue(ids[i], slot, buffer[i])) return E_OUTOFMEMORY;
+            if (!m_compProps.SetComponentSlotValue(request.idKey(i), slot, buffer[i]))
+                return E_OUTOFMEMORY;
         }
         return S_OK;
     });
