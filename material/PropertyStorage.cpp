@@ -3,6 +3,8 @@
 // is refused and nothing is stored.
 #include "MaterialObject.h"
 
+#include <algorithm>
+
 #include "ElementStorage.h"
 #include "HelperFns.h"
 #include "ListArguments.h"
@@ -30,6 +32,17 @@ bool holdsText(SAFEARRAY* array, long long count) noexcept
     for (long long i = 0; i < count; ++i)
         if (isText(data.data()[i])) return true;
     return false;
+}
+
+// The doubles of a one-dimensional array indexed from 0, the form nearly every caller sends,
+// read where they lie without checking its shape again.
+int readDoubles(SAFEARRAY* array, long long given, double* values) noexcept
+{
+    if (given <= 0) return 0;
+    const SafeArrayData<double> data(array);
+    if (FAILED(data.result())) return 0;
+    std::copy_n(data.data(), given, values);
+    return static_cast<int>(given);
 }
 
 // Up to kMaxListValues doubles of an array, or one value. Decided on the dereferenced value, as
@@ -69,7 +82,9 @@ HRESULT takeValues(const VARIANT& argument, double* values, int& count, const ch
             refusal = "the values hold text, which is not read as a number";
             return E_INVALIDARG;
         }
-        count = CHelperFns::SafeArray2DoubleArray(array, values, kMaxListValues);
+        count = storesElementsAs(array, VT_R8)
+                    ? readDoubles(array, given, values)
+                    : CHelperFns::SafeArray2DoubleArray(array, values, kMaxListValues);
         if (count < given) {
             count = 0;
             refusal = "the values are not all numbers";
