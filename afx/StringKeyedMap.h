@@ -37,10 +37,12 @@ inline HashedText hashText(const char* pszText) noexcept
 // Keys are compared byte for byte; a NULL key counts as "". Values live inside the nodes, and the
 // nodes come from a pool that grows in blocks of 10 and is given back only by RemoveAll. The
 // bucket array is allocated on the first insertion. Lookups never allocate.
-template <typename Value>
+//
+// A map whose order no caller sees may take more buckets (HashTableSize) for shorter chains.
+template <typename Value, std::uint32_t HashTableSize = 17>
 class StringKeyedMap {
 public:
-    static constexpr std::uint32_t kHashTableSize = 17;
+    static constexpr std::uint32_t kHashTableSize = HashTableSize;
     static constexpr int kBlockSize = 10;
 
     StringKeyedMap() = default;
@@ -90,8 +92,9 @@ private:
     int m_nCount = 0;
 };
 
-template <typename Value>
-BOOL StringKeyedMap<Value>::Lookup(const HashedText& key, Value& rValue) const noexcept
+template <typename Value, std::uint32_t HashTableSize>
+BOOL StringKeyedMap<Value, HashTableSize>::Lookup(const HashedText& key,
+                                                  Value& rValue) const noexcept
 {
     const Node* pNode = findNode(key);
     if (!pNode) return FALSE;
@@ -99,8 +102,8 @@ BOOL StringKeyedMap<Value>::Lookup(const HashedText& key, Value& rValue) const n
     return TRUE;
 }
 
-template <typename Value>
-Value& StringKeyedMap<Value>::operator[](const HashedText& key)
+template <typename Value, std::uint32_t HashTableSize>
+Value& StringKeyedMap<Value, HashTableSize>::operator[](const HashedText& key)
 {
     if (Node* pNode = findNode(key)) return pNode->value;
     if (!m_pHashTable) m_pHashTable = std::make_unique<Node*[]>(kHashTableSize);
@@ -116,8 +119,8 @@ Value& StringKeyedMap<Value>::operator[](const HashedText& key)
     return pNode->value;
 }
 
-template <typename Value>
-void StringKeyedMap<Value>::RemoveAll() noexcept
+template <typename Value, std::uint32_t HashTableSize>
+void StringKeyedMap<Value, HashTableSize>::RemoveAll() noexcept
 {
     m_pHashTable.reset();
     m_blocks.clear();
@@ -125,15 +128,15 @@ void StringKeyedMap<Value>::RemoveAll() noexcept
     m_nCount = 0;
 }
 
-template <typename Value>
-POSITION StringKeyedMap<Value>::GetStartPosition() const noexcept
+template <typename Value, std::uint32_t HashTableSize>
+POSITION StringKeyedMap<Value, HashTableSize>::GetStartPosition() const noexcept
 {
     return m_nCount == 0 ? nullptr : BEFORE_START_POSITION;
 }
 
-template <typename Value>
-void StringKeyedMap<Value>::GetNextAssoc(POSITION& rNextPosition, CString& rKey,
-                                         Value& rValue) const
+template <typename Value, std::uint32_t HashTableSize>
+void StringKeyedMap<Value, HashTableSize>::GetNextAssoc(POSITION& rNextPosition, CString& rKey,
+                                                        Value& rValue) const
 {
     if (!rNextPosition) return;
     const Node* pNode = rNextPosition == BEFORE_START_POSITION
@@ -149,9 +152,9 @@ void StringKeyedMap<Value>::GetNextAssoc(POSITION& rNextPosition, CString& rKey,
     rNextPosition = reinterpret_cast<POSITION>(pNext);
 }
 
-template <typename Value>
-typename StringKeyedMap<Value>::Node*
-StringKeyedMap<Value>::findNode(const HashedText& key) const noexcept
+template <typename Value, std::uint32_t HashTableSize>
+typename StringKeyedMap<Value, HashTableSize>::Node*
+StringKeyedMap<Value, HashTableSize>::findNode(const HashedText& key) const noexcept
 {
     if (!m_pHashTable) return nullptr;
     for (Node* pNode = m_pHashTable[key.nHash % kHashTableSize]; pNode; pNode = pNode->pNext) {
@@ -163,9 +166,9 @@ StringKeyedMap<Value>::findNode(const HashedText& key) const noexcept
     return nullptr;
 }
 
-template <typename Value>
-typename StringKeyedMap<Value>::Node*
-StringKeyedMap<Value>::firstNodeFrom(std::uint32_t nBucket) const noexcept
+template <typename Value, std::uint32_t HashTableSize>
+typename StringKeyedMap<Value, HashTableSize>::Node*
+StringKeyedMap<Value, HashTableSize>::firstNodeFrom(std::uint32_t nBucket) const noexcept
 {
     if (!m_pHashTable) return nullptr;
     for (; nBucket < kHashTableSize; ++nBucket) {
@@ -174,8 +177,9 @@ StringKeyedMap<Value>::firstNodeFrom(std::uint32_t nBucket) const noexcept
     return nullptr;
 }
 
-template <typename Value>
-typename StringKeyedMap<Value>::Node* StringKeyedMap<Value>::takeNodeFromPool()
+template <typename Value, std::uint32_t HashTableSize>
+typename StringKeyedMap<Value, HashTableSize>::Node*
+StringKeyedMap<Value, HashTableSize>::takeNodeFromPool()
 {
     if (m_nFreeInLastBlock == 0) {
         m_blocks.push_back(std::make_unique<Block>());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AfxTypes.h"
-#include "CMapStringToPtr.h"
+#include "StringKeyedMap.h"
 #include "CString.h"
 #include "PhasePropSet.h"
 
@@ -54,6 +54,8 @@ public:
 private:
     CPhasePropSet* findRecord(const HashedText& compId) const noexcept;
 
-    CMapStringToPtr m_mapRecords;                // ID to its record in m_records
+    // Nobody walks the records in the map's order, so it takes more buckets than the
+    // observable tables: a lookup per component of every call stays short with many components.
+    StringKeyedMap<void*, 127> m_mapRecords;     // ID to its record in m_records
     std::forward_list<CPhasePropSet> m_records;  // owns the records; they never move
 };
