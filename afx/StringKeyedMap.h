@@ -10,6 +10,24 @@
 #include <utility>
 #include <vector>
 
+// A key's bytes and hash, worked out in one pass. A caller that looks the same text up in many
+// tables, or keeps it for a whole call, hashes it once; the text must outlive the key.
+struct HashedText {
+    const char* pszText;
+    std::size_t nLength;
+    std::uint32_t nHash;
+};
+// The hash StringKeyedMap files a key under; a NULL text counts as "".
+inline HashedText hashText(const char* pszText) noexcept
+{
+    if (!pszText) pszText = "";
+    std::uint32_t nHash = 0;
+    const char* pch = pszText;
+    for (; *pch; ++pch)
+        nHash = nHash * 33 + static_cast<std::uint32_t>(static_cast<signed char>(*pch));
+    return HashedText{pszText, static_cast<std::size_t>(pch - pszText), nHash};
+}
+
 // Hash table from a narrow string key to a Value, written once for CMapStringToPtr and the
 // property store's phase tables. Callers observe its shape through the iteration order, so it is
 // fixed: 17 buckets, never rehashed; the bucket of a key is h mod 17 with h = h * 33 + c over the
@@ -19,10 +37,12 @@
 // Keys are compared byte for byte; a NULL key counts as "". Values live inside the nodes, and the
 // nodes come from a pool that grows in blocks of 10 and is given back only by RemoveAll. The
 // bucket array is allocated on the first insertion. Lookups never allocate.
-template <typename Value>
+//
+// A map whose order no caller sees may take more buckets (HashTableSize) for shorter chains.
+template <typename Value, std::uint32_t HashTableSize = 17>
 class StringKeyedMap {
 public:
-    static constexpr std::uint32_t kHashTableSize = 17;
+    static constexpr std::uint32_t kHashTableSize = HashTableSize;
     static constexpr int kBlockSize = 10;
 
     StringKeyedMap() = default;
@@ -33,9 +53,14 @@ public:
     BOOL IsEmpty() const noexcept { return m_nCount == 0; }
 
     // Found: copies the value into rValue and returns TRUE. Absent: FALSE, rValue untouched.
-    BOOL Lookup(const char* pszKey, Value& rValue) const noexcept;
+    BOOL Lookup(const char* pszKey, Value& rValue) const noexcept
+    {
+        return Lookup(hashText(pszKey), rValue);
+    }
+    BOOL Lookup(const HashedText& key, Value& rValue) const noexcept;
     // The value stored under the key; a new key is inserted first with a zero value.
-    Value& operator[](const char* pszKey);
+    Value& operator[](const char* pszKey) { return (*this)[hashText(pszKey)]; }
+    Value& operator[](const HashedText& key);
     // Inserts the key or overwrites its value in place.
     void SetAt(const char* pszKey, const Value& newValue) { (*this)[pszKey] = newValue; }
     // Drops every entry and gives all memory back; positions handed out before become invalid.
@@ -57,15 +82,7 @@ private:
     struct Block {
         Node nodes[kBlockSize];
     };
-    // The key's bytes and hash, worked out in one pass.
-    struct HashedKey {
-        const char* pszKey;
-        std::size_t nLength;
-        std::uint32_t nHash;
-    };
-
-    static HashedKey hashKey(const char* pszKey) noexcept;
-    Node* findNode(const HashedKey& key) const noexcept;
+    Node* findNode(const HashedText& key) const noexcept;
     Node* firstNodeFrom(std::uint32_t nBucket) const noexcept;
     Node* takeNodeFromPool();
 
@@ -75,23 +92,23 @@ private:
     int m_nCount = 0;
 };
 
-template <typename Value>
-BOOL StringKeyedMap<Value>::Lookup(const char* pszKey, Value& rValue) const noexcept
+template <typename Value, std::uint32_t HashTableSize>
+BOOL StringKeyedMap<Value, HashTableSize>::Lookup(const HashedText& key,
+                                                  Value& rValue) const noexcept
 {
-    const Node* pNode = findNode(hashKey(pszKey));
+    const Node* pNode = findNode(key);
     if (!pNode) return FALSE;
     rValue = pNode->value;
     return TRUE;
 }
 
-template <typename Value>
-Value& StringKeyedMap<Value>::operator[](const char* pszKey)
+template <typename Value, std::uint32_t HashTableSize>
+Value& StringKeyedMap<Value, HashTableSize>::operator[](const HashedText& key)
 {
-    const HashedKey key = hashKey(pszKey);
     if (Node* pNode = findNode(key)) return pNode->value;
     if (!m_pHashTable) m_pHashTable = std::make_unique<Node*[]>(kHashTableSize);
     // Copy the key before taking a node, so that a failed copy leaves the pool as it was.
-    CString strKey(key.pszKey);
+    CString strKey(key.pszText);
     Node* pNode = takeNodeFromPool();
     pNode->key = std::move(strKey);
     pNode->nHash = key.nHash;
@@ -102,8 +119,8 @@ Value& StringKeyedMap<Value>::operator[](const char* pszKey)
     return pNode->value;
 }
 
-template <typename Value>
-void StringKeyedMap<Value>::RemoveAll() noexcept
+template <typename Value, std::uint32_t HashTableSize>
+void StringKeyedMap<Value, HashTableSize>::RemoveAll() noexcept
 {
     m_pHashTable.reset();
     m_blocks.clear();
@@ -111,15 +128,15 @@ void StringKeyedMap<Value>::RemoveAll() noexcept
     m_nCount = 0;
 }
 
-template <typename Value>
-POSITION StringKeyedMap<Value>::GetStartPosition() const noexcept
+template <typename Value, std::uint32_t HashTableSize>
+POSITION StringKeyedMap<Value, HashTableSize>::GetStartPosition() const noexcept
 {
     return m_nCount == 0 ? nullptr : BEFORE_START_POSITION;
 }
 
-template <typename Value>
-void StringKeyedMap<Value>::GetNextAssoc(POSITION& rNextPosition, CString& rKey,
-                                         Value& rValue) const
+template <typename Value, std::uint32_t HashTableSize>
+void StringKeyedMap<Value, HashTableSize>::GetNextAssoc(POSITION& rNextPosition, CString& rKey,
+                                                        Value& rValue) const
 {
     if (!rNextPosition) return;
     const Node* pNode = rNextPosition == BEFORE_START_POSITION
@@ -135,35 +152,23 @@ void StringKeyedMap<Value>::GetNextAssoc(POSITION& rNextPosition, CString& rKey,
     rNextPosition = reinterpret_cast<POSITION>(pNext);
 }
 
-template <typename Value>
-typename StringKeyedMap<Value>::HashedKey
-StringKeyedMap<Value>::hashKey(const char* pszKey) noexcept
-{
-    if (!pszKey) pszKey = "";
-    std::uint32_t nHash = 0;
-    const char* pch = pszKey;
-    for (; *pch; ++pch)
-        nHash = nHash * 33 + static_cast<std::uint32_t>(static_cast<signed char>(*pch));
-    return HashedKey{pszKey, static_cast<std::size_t>(pch - pszKey), nHash};
-}
-
-template <typename Value>
-typename StringKeyedMap<Value>::Node*
-StringKeyedMap<Value>::findNode(const HashedKey& key) const noexcept
+template <typename Value, std::uint32_t HashTableSize>
+typename StringKeyedMap<Value, HashTableSize>::Node*
+StringKeyedMap<Value, HashTableSize>::findNode(const HashedText& key) const noexcept
 {
     if (!m_pHashTable) return nullptr;
     for (Node* pNode = m_pHashTable[key.nHash % kHashTableSize]; pNode; pNode = pNode->pNext) {
         if (pNode->nHash == key.nHash &&
             static_cast<std::size_t>(pNode->key.GetLength()) == key.nLength &&
-            std::memcmp(static_cast<const char*>(pNode->key), key.pszKey, key.nLength) == 0)
+            std::memcmp(static_cast<const char*>(pNode->key), key.pszText, key.nLength) == 0)
             return pNode;
     }
     return nullptr;
 }
 
-template <typename Value>
-typename StringKeyedMap<Value>::Node*
-StringKeyedMap<Value>::firstNodeFrom(std::uint32_t nBucket) const noexcept
+template <typename Value, std::uint32_t HashTableSize>
+typename StringKeyedMap<Value, HashTableSize>::Node*
+StringKeyedMap<Value, HashTableSize>::firstNodeFrom(std::uint32_t nBucket) const noexcept
 {
     if (!m_pHashTable) return nullptr;
     for (; nBucket < kHashTableSize; ++nBucket) {
@@ -172,8 +177,9 @@ StringKeyedMap<Value>::firstNodeFrom(std::uint32_t nBucket) const noexcept
     return nullptr;
 }
 
-template <typename Value>
-typename StringKeyedMap<Value>::Node* StringKeyedMap<Value>::takeNodeFromPool()
+template <typename Value, std::uint32_t HashTableSize>
+typename StringKeyedMap<Value, HashTableSize>::Node*
+StringKeyedMap<Value, HashTableSize>::takeNodeFromPool()
 {
     if (m_nFreeInLastBlock == 0) {
         m_blocks.push_back(std::make_unique<Block>());

@@ -58,6 +58,18 @@ inline bool nameHas(const CString& name, NameFact fact) noexcept
     return (nameFacts(name) & fact) != 0;
 }
 
+// CHelperFns::PropertyHasVectorValue on facts already looked up: those of the property and
+// whether the calculation type is the pure one.
+inline bool factsHaveVectorValue(unsigned facts, bool pure, bool* pbMixture,
+                                 bool* pbBasisDependent) noexcept
+{
+    // Every property of a pure-component calculation has one value per component.
+    const bool coefficient = (facts & kCoefficient) != 0;
+    if (pbMixture) *pbMixture = coefficient && !pure;
+    if (pbBasisDependent) *pbBasisDependent = !coefficient && !(facts & kBasisFree);
+    return pure || coefficient || (facts & kComposition) != 0;
+}
+
 // Replaces a synonym ("molFraction", "molFlow", "enthalpy.Dtemperature") by its name in place.
 void applyPropertySynonym(CString& name);
 

@@ -24,6 +24,8 @@ ComponentIdList::ComponentIdList(CStringArray stored) : m_stored(std::move(store
         if (back.Compare(m_stored[i]) != 0) m_convertedDiffers = true;
     }
     if (!m_convertedDiffers) m_converted.RemoveAll();
+    m_hashes.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) m_hashes.push_back(hashText(ids()[i]).nHash);
 }
 
 HRESULT ComponentIdList::toVariant(VARIANT* result) const noexcept

@@ -6,11 +6,14 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CStringArray.h"
+#include "StringKeyedMap.h"
 
 class ComponentIdList {
 public:
@@ -26,6 +29,13 @@ public:
     // (possible only in a package file); otherwise these are the stored ids.
     const CStringArray& ids() const noexcept { return m_convertedDiffers ? m_converted : m_stored; }
     int size() const noexcept { return m_stored.GetSize(); }
+    // ids()[i] with its hash, worked out when the list was made rather than at every call.
+    HashedText key(int i) const noexcept
+    {
+        const CString& id = ids()[i];
+        return HashedText{id, static_cast<std::size_t>(id.GetLength()),
+                          m_hashes[static_cast<std::size_t>(i)]};
+    }
 
     // A new VT_ARRAY|VT_BSTR of the ids in *result: the array in one allocation, each element a
     // copy of text converted when the list was made. *result is not released first, and is not
@@ -37,6 +47,7 @@ private:
     std::vector<std::wstring> m_wide;
     CStringArray m_converted;  // empty unless it differs from m_stored
     bool m_convertedDiffers = false;
+    std::vector<std::uint32_t> m_hashes;  // of ids()
 };
 
 using SharedComponentIds = std::shared_ptr<const ComponentIdList>;

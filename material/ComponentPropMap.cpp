@@ -17,15 +17,15 @@ BOOL CComponentPropMap::GetComponentValue(CString strCompId, CString strProp, CS
         strCompId, CPhasePropSet::ResolveSlot(std::move(strProp), std::move(strPhase)), pdValue);
 }
 
-BOOL CComponentPropMap::SetComponentSlotValue(const char* pszCompId,
+BOOL CComponentPropMap::SetComponentSlotValue(const HashedText& compId,
                                               const CPhasePropSet::Slot& slot, double dValue)
 {
-    CPhasePropSet* pRecord = findRecord(pszCompId);
+    CPhasePropSet* pRecord = findRecord(compId);
     if (!pRecord) {
         try {
             // The ID goes in first: if the record cannot be made, the ID stays with no record,
             // which every operation reads as an absent ID.
-            void*& rpRecord = m_mapRecords[pszCompId];
+            void*& rpRecord = m_mapRecords[compId];
             pRecord = &m_records.emplace_front();
             rpRecord = pRecord;
         } catch (const std::bad_alloc&) {
@@ -36,11 +36,11 @@ BOOL CComponentPropMap::SetComponentSlotValue(const char* pszCompId,
     return TRUE;
 }
 
-BOOL CComponentPropMap::GetComponentSlotValue(const char* pszCompId,
+BOOL CComponentPropMap::GetComponentSlotValue(const HashedText& compId,
                                               const CPhasePropSet::Slot& slot,
                                               double* pdValue) const
 {
-    const CPhasePropSet* pRecord = findRecord(pszCompId);
+    const CPhasePropSet* pRecord = findRecord(compId);
     if (!pRecord) return FALSE;
     // A miss in the record writes 0.0; the caller's value is kept instead.
     double dValue = 0.0;
@@ -51,14 +51,14 @@ BOOL CComponentPropMap::GetComponentSlotValue(const char* pszCompId,
 
 POSITION CComponentPropMap::GetComponentStartPosition(CString strPhase, CString strCompId) const
 {
-    const CPhasePropSet* pRecord = findRecord(strCompId);
+    const CPhasePropSet* pRecord = findRecord(hashText(strCompId));
     return pRecord ? pRecord->GetStartPosition(strPhase) : nullptr;
 }
 
 void CComponentPropMap::GetNextComponentValue(CString strPhase, CString strCompId, POSITION& rPos,
                                               CString& strProp, double& dValue) const
 {
-    const CPhasePropSet* pRecord = findRecord(strCompId);
+    const CPhasePropSet* pRecord = findRecord(hashText(strCompId));
     if (!pRecord) {
         rPos = nullptr;
         return;
@@ -66,8 +66,8 @@ void CComponentPropMap::GetNextComponentValue(CString strPhase, CString strCompI
     pRecord->GetNextValue(strPhase, rPos, strProp, dValue);
 }
 
-CPhasePropSet* CComponentPropMap::findRecord(const char* pszCompId) const noexcept
+CPhasePropSet* CComponentPropMap::findRecord(const HashedText& compId) const noexcept
 {
     void* pRecord = nullptr;
-    return m_mapRecords.Lookup(pszCompId, pRecord) ? static_cast<CPhasePropSet*>(pRecord) : nullptr;
+    return m_mapRecords.Lookup(compId, pRecord) ? static_cast<CPhasePropSet*>(pRecord) : nullptr;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AfxTypes.h"
-#include "CMapStringToPtr.h"
+#include "StringKeyedMap.h"
 #include "CString.h"
 #include "PhasePropSet.h"
 
@@ -27,11 +27,22 @@ public:
     // TRUE and the value written when found; otherwise FALSE and *pdValue untouched.
     BOOL GetComponentValue(CString strCompId, CString strProp, CString strPhase,
                            double* pdValue) const;
-    // The same two on a slot resolved once (CPhasePropSet::ResolveSlot) for many components.
-    BOOL SetComponentSlotValue(const char* pszCompId, const CPhasePropSet::Slot& slot,
+    // The same two on a slot resolved once (CPhasePropSet::ResolveSlot) for many components,
+    // and an ID hashed once (hashText) for callers that hold it hashed.
+    BOOL SetComponentSlotValue(const HashedText& compId, const CPhasePropSet::Slot& slot,
                                double dValue);
-    BOOL GetComponentSlotValue(const char* pszCompId, const CPhasePropSet::Slot& slot,
+    BOOL GetComponentSlotValue(const HashedText& compId, const CPhasePropSet::Slot& slot,
                                double* pdValue) const;
+    BOOL SetComponentSlotValue(const char* pszCompId, const CPhasePropSet::Slot& slot,
+                               double dValue)
+    {
+        return SetComponentSlotValue(hashText(pszCompId), slot, dValue);
+    }
+    BOOL GetComponentSlotValue(const char* pszCompId, const CPhasePropSet::Slot& slot,
+                               double* pdValue) const
+    {
+        return GetComponentSlotValue(hashText(pszCompId), slot, pdValue);
+    }
 
     // Note the order: phase label, then ID. NULL for an absent ID; otherwise as
     // CPhasePropSet::GetStartPosition.
@@ -41,8 +52,10 @@ public:
                                CString& strProp, double& dValue) const;
 
 private:
-    CPhasePropSet* findRecord(const char* pszCompId) const noexcept;
+    CPhasePropSet* findRecord(const HashedText& compId) const noexcept;
 
-    CMapStringToPtr m_mapRecords;                // ID to its record in m_records
+    // Nobody walks the records in the map's order, so it takes more buckets than the
+    // observable tables: a lookup per component of every call stays short with many components.
+    StringKeyedMap<void*, 127> m_mapRecords;     // ID to its record in m_records
     std::forward_list<CPhasePropSet> m_records;  // owns the records; they never move
 };

@@ -97,7 +97,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::SetIndependentVar(VARIANT indVars, VA
                 continue;
             }
             for (int k = 0; k < layout.components; ++k)
-                m_compProps.SetComponentSlotValue(layout.ids.list()[k], slot, buffer[cursor + k]);
+                m_compProps.SetComponentSlotValue(layout.ids.key(k), slot, buffer[cursor + k]);
             cursor += layout.components;
         }
         return S_OK;
@@ -125,7 +125,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetIndependentVar(VARIANT indVars, VA
                 continue;
             }
             for (int k = 0; k < layout.components; ++k)
-                m_compProps.GetComponentSlotValue(layout.ids.list()[k], slot, &slots[cursor + k]);
+                m_compProps.GetComponentSlotValue(layout.ids.key(k), slot, &slots[cursor + k]);
             cursor += layout.components;
         }
         return CHelperFns::DoubleArray2Variant(static_cast<long>(slots.size()), slots.data(),

@@ -29,6 +29,11 @@ HRESULT takeDoubleList(const VARIANT& argument, double* values, long capacity, i
 class CallIds {
 public:
     const CStringArray& list() const noexcept { return m_broker ? m_broker->ids() : m_own; }
+    // Id i with its hash: the broker's list holds its ids hashed.
+    HashedText key(int i) const noexcept
+    {
+        return m_broker ? m_broker->key(i) : hashText(m_own[i]);
+    }
     // The caller's list, to be filled.
     CStringArray& own() noexcept
     {

@@ -4,8 +4,28 @@
 
 CPhasePropSet::Slot CPhasePropSet::ResolveSlot(CString strProp, CString strPhase)
 {
-    const std::optional<PhaseTable> phase = tableForValue(strProp, strPhase);
-    return Slot{phase, std::move(strProp)};
+    const VocabularyRow* const pRow = vocabularyRow(strProp);
+    return ResolveSlot(std::move(strProp), pRow, phaseTableFromLabel(strPhase));
+}
+
+CPhasePropSet::Slot CPhasePropSet::ResolveSlot(CString strProp, const VocabularyRow* pRow,
+                                               std::optional<PhaseTable> labelTable)
+{
+    const unsigned facts = pRow ? pRow->facts : 0;
+    std::optional<PhaseTable> phase;
+    if (facts & kStoredAs) {
+        // The vapour fraction is the Vapor phase's fraction, whichever phase the caller named.
+        strProp = pRow->standsFor;
+        phase = pRow->table;
+    } else if (facts & kStoredInOverall) {
+        // Temperature and pressure belong to the whole material, so the label does not matter.
+        phase = PhaseTable::Overall;
+    } else {
+        phase = labelTable;
+    }
+    strProp.MakeLower();
+    const std::uint32_t keyHash = hashText(strProp).nHash;
+    return Slot{phase, std::move(strProp), keyHash};
 }
 
 BOOL CPhasePropSet::SetValue(CString strProp, CString strPhase, double dValue)
@@ -21,7 +41,7 @@ BOOL CPhasePropSet::GetValue(CString strProp, CString strPhase, double* pdValue)
 BOOL CPhasePropSet::SetSlotValue(const Slot& slot, double dValue)
 {
     if (!slot.table) return FALSE;
-    table(*slot.table).SetAt(slot.key, dValue);
+    table(*slot.table)[slot.hashedKey()] = dValue;
     return TRUE;
 }
 
@@ -29,7 +49,7 @@ BOOL CPhasePropSet::GetSlotValue(const Slot& slot, double* pdValue) const
 {
     if (!slot.table) return FALSE;
     double dValue = 0.0;
-    const BOOL bFound = table(*slot.table).Lookup(slot.key, dValue);
+    const BOOL bFound = table(*slot.table).Lookup(slot.hashedKey(), dValue);
     if (pdValue) *pdValue = dValue;
     return bFound;
 }
@@ -45,23 +65,4 @@ void CPhasePropSet::GetNextValue(CString strPhase, POSITION& rPos, CString& strP
 {
     if (const std::optional<PhaseTable> phase = phaseTableFromLabel(strPhase))
         table(*phase).GetNextAssoc(rPos, strProp, dValue);
-}
-
-std::optional<PhaseTable> CPhasePropSet::tableForValue(CString& strProp, const CString& strPhase)
-{
-    const VocabularyRow* const pRow = vocabularyRow(strProp);
-    const unsigned facts = pRow ? pRow->facts : 0;
-    std::optional<PhaseTable> phase;
-    if (facts & kStoredAs) {
-        // The vapour fraction is the Vapor phase's fraction, whichever phase the caller named.
-        strProp = pRow->standsFor;
-        phase = pRow->table;
-    } else if (facts & kStoredInOverall) {
-        // Temperature and pressure belong to the whole material, so the label does not matter.
-        phase = PhaseTable::Overall;
-    } else {
-        phase = phaseTableFromLabel(strPhase);
-    }
-    strProp.MakeLower();
-    return phase;
 }

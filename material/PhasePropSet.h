@@ -5,6 +5,7 @@
 #include "PropertyVocabulary.h"
 #include "PropValueMap.h"
 
+#include <cstdint>
 #include <optional>
 
 // One record of the property store: a table of property values per phase (Vapor, Liquid,
@@ -21,12 +22,23 @@ class CPhasePropSet {
 public:
     // A property name and phase label resolved once, by the rules of SetValue and GetValue, for
     // callers that store or read the same property of many components: the table they select
-    // (none for an unrecognised label) and the lower-case key.
+    // (none for an unrecognised label) and the lower-case key with its hash, worked out once
+    // for all the components.
     struct Slot {
         std::optional<PhaseTable> table;
         CString key;
+        std::uint32_t keyHash = 0;
+
+        HashedText hashedKey() const noexcept
+        {
+            return HashedText{key, static_cast<std::size_t>(key.GetLength()), keyHash};
+        }
     };
     static Slot ResolveSlot(CString strProp, CString strPhase);
+    // The same for a caller that has looked up the name's row (vocabularyRow) and the label's
+    // table (phaseTableFromLabel) already.
+    static Slot ResolveSlot(CString strProp, const VocabularyRow* pRow,
+                            std::optional<PhaseTable> labelTable);
 
     CPhasePropSet() = default;
     CPhasePropSet(const CPhasePropSet&) = delete;
@@ -49,8 +61,6 @@ public:
     void GetNextValue(CString strPhase, POSITION& rPos, CString& strProp, double& dValue) const;
 
 private:
-    // Applies the name redirects, lower-cases strProp into the key and picks the table.
-    static std::optional<PhaseTable> tableForValue(CString& strProp, const CString& strPhase);
     const CPropValueMap& table(PhaseTable phase) const { return m_tables[static_cast<int>(phase)]; }
     CPropValueMap& table(PhaseTable phase) { return m_tables[static_cast<int>(phase)]; }
 

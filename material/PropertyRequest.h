@@ -4,9 +4,14 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <optional>
+
 #include "CString.h"
+#include "CallerIdBuffer.h"
 #include "ListArguments.h"
+#include "PhasePropSet.h"
 #include "PropertyShape.h"
+#include "PropertyVocabulary.h"
 
 // Whether the mixture-only properties take "Mixture" only when no calculation type is given
 // (reading) or whatever type is given (storing).
@@ -17,9 +22,21 @@ struct PropertyRequest {
     CString phase;
     CString calcType;
     PropertyShape shape;
+    // Looked up once per call: the name's row (NULL for a name the vocabulary does not hold)
+    // and the table the phase label selects.
+    const VocabularyRow* row = nullptr;
+    std::optional<PhaseTable> phaseTable;
+
+    unsigned facts() const noexcept { return row ? row->facts : 0; }
+    // Where the store keeps the property: its table and key, hashed once for every component.
+    CPhasePropSet::Slot slot() const;
 
     // The component ids: the caller's, or the broker's list, held from the moment it was taken.
-    const CStringArray& ids() const noexcept { return m_ids.list(); }
+    int idCount() const noexcept { return m_inBuffer ? m_buffer.count() : m_ids.list().GetSize(); }
+    // Id i with its hash for the store: hashed when it was taken from the caller's array.
+    HashedText idKey(int i) const noexcept { return m_inBuffer ? m_buffer.key(i) : m_ids.key(i); }
+    // The ids as a list, for the few answers that need one. Throws std::bad_alloc.
+    const CStringArray& ids();
     // A single value asked for with VT_EMPTY ids does not take the broker's list with the
     // request; a derivation that sums or mixes over the components takes it here.
     HRESULT takeBrokerIds();
@@ -30,6 +47,8 @@ private:
                                        PropertyRequest& request);
     IUnknown* m_broker = nullptr;  // not owned: the material object holds it
     bool m_brokerIdsPending = false;
+    bool m_inBuffer = false;  // the caller's ids are in m_buffer, not m_ids
+    CallerIdBuffer m_buffer;
     CallIds m_ids;
 };
 

@@ -16,17 +16,16 @@
 namespace {
 
 // Per-component answers cover at most this many of the requested components.
-long answeredComponents(const CStringArray& ids) noexcept
+long answeredComponents(const PropertyRequest& request) noexcept
 {
-    return std::min(static_cast<long>(ids.GetSize()), kMaxListValues);
+    return std::min(static_cast<long>(request.idCount()), kMaxListValues);
 }
 
 // Whether an absent value is mixed from the liquid and vapour values: enthalpy, fraction and flow
 // of phase Overall.
 bool mixedFromPhases(const PropertyRequest& request) noexcept
 {
-    return phaseTableFromLabel(request.phase) == PhaseTable::Overall &&
-           nameHas(request.name, kOverallMixed);
+    return request.phaseTable == PhaseTable::Overall && (request.facts() & kOverallMixed);
 }
 
 // Every answer below fills slots[0 .. count-1]: the numbers are assembled on the stack and only
@@ -50,14 +49,12 @@ struct StoreReader {
     bool perComponent()
     {
         // Key and phase resolved once, not once per component.
-        const CPhasePropSet::Slot slot =
-            CPhasePropSet::ResolveSlot(perComponentKey(request.name, request.shape), request.phase);
-        const CStringArray& ids = request.ids();
-        count = answeredComponents(ids);
+        const CPhasePropSet::Slot slot = request.slot();
+        count = answeredComponents(request);
         bool found = false;
         for (long i = 0; i < count; ++i) {
             slots[i] = 0.0;
-            if (components.GetComponentSlotValue(ids[i], slot, &slots[i])) found = true;
+            if (components.GetComponentSlotValue(request.idKey(i), slot, &slots[i])) found = true;
         }
         return found;
     }
@@ -66,7 +63,7 @@ struct StoreReader {
     {
         count = 1;
         slots[0] = 0.0;
-        return mix.GetValue(request.name, request.phase, &slots[0]) != FALSE;
+        return mix.GetSlotValue(request.slot(), &slots[0]) != FALSE;
     }
 
     // Overall = (1 - beta) x liquid + beta x vapour, beta being the vapour phase fraction: per
@@ -86,15 +83,14 @@ struct StoreReader {
         }
         const HRESULT hr = takeBrokerIds();
         if (FAILED(hr)) return hr;
-        const CStringArray& ids = request.ids();
-        count = answeredComponents(ids);
+        count = answeredComponents(request);
         const CPhasePropSet::Slot liquidSlot =
             CPhasePropSet::ResolveSlot(request.name, phaseLabel(PhaseTable::Liquid));
         const CPhasePropSet::Slot vaporSlot =
             CPhasePropSet::ResolveSlot(request.name, phaseLabel(PhaseTable::Vapor));
         bool found = false;
         for (long i = 0; i < count; ++i) {
-            const CString& id = ids[i];
+            const HashedText id = request.idKey(i);
             double liquid = 0.0, vapour = 0.0;
             if (components.GetComponentSlotValue(id, liquidSlot, &liquid)) found = true;
             if (components.GetComponentSlotValue(id, vaporSlot, &vapour)) found = true;
@@ -111,10 +107,9 @@ struct StoreReader {
         double sum = 0.0;
         bool found = false;
         const CPhasePropSet::Slot slot = CPhasePropSet::ResolveSlot(kComponentFlow, request.phase);
-        const CStringArray& ids = request.ids();
-        for (int i = 0; i < ids.GetSize(); ++i) {
+        for (int i = 0; i < request.idCount(); ++i) {
             double flow = 0.0;
-            if (components.GetComponentSlotValue(ids[i], slot, &flow)) {
+            if (components.GetComponentSlotValue(request.idKey(i), slot, &flow)) {
                 sum += flow;
                 found = true;
             }
@@ -128,7 +123,7 @@ struct StoreReader {
     HRESULT derive()
     {
         if (mixedFromPhases(request)) return mixOverall();
-        if (nameHas(request.name, kTotalFlow)) return sumComponentFlows();
+        if (request.facts() & kTotalFlow) return sumComponentFlows();
         return E_FAIL;
     }
 };
@@ -159,7 +154,8 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetProp(BSTR property, BSTR phase, VA
                                          MixtureRule::WhenNoCalcType, request);
         if (FAILED(hr)) return fail(hr, componentIdsRefusal(compIds));
 
-        const ComponentListOutput constant = componentConstantOutput(request.name);
+        const ComponentListOutput constant =
+            request.row ? request.row->constant : ComponentListOutput::None;
         CStringArray strings;
         double slots[kMaxListValues];
         long count = 0;

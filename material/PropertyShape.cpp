@@ -1,15 +1,14 @@
 #include "PropertyShape.h"
 
-#include "HelperFns.h"
 #include "PropertyVocabulary.h"
 
 namespace {
 
 // Whether CAPE-OPEN defines the property per component whatever the calculation type: a
 // kPerComponent name, alone or followed by a derivative suffix.
-bool isPerComponentProperty(const CString& name)
+bool isPerComponentProperty(const CString& name, unsigned facts)
 {
-    if (nameHas(name, kPerComponent)) return true;
+    if (facts & kPerComponent) return true;
     const int dot = name.Find('.');
     if (dot <= 0) return false;
     return nameHas(name.Mid(dot), kDerivativeSuffix) && nameHas(name.Left(dot), kPerComponent);
@@ -17,13 +16,12 @@ bool isPerComponentProperty(const CString& name)
 
 }  // namespace
 
-PropertyShape propertyShape(const CString& name, const CString& calcType)
+PropertyShape propertyShape(const CString& name, unsigned facts, bool pure)
 {
     PropertyShape shape;
-    shape.perComponent =
-        CHelperFns::PropertyHasVectorValue(name, calcType, &shape.mixtureKeyed, nullptr);
+    shape.perComponent = factsHaveVectorValue(facts, pure, &shape.mixtureKeyed, nullptr);
     // The helpers' classification keeps its documented answers; this object knows more names.
-    if (!shape.perComponent && isPerComponentProperty(name)) {
+    if (!shape.perComponent && isPerComponentProperty(name, facts)) {
         shape.perComponent = true;
         shape.mixtureKeyed = true;
     }

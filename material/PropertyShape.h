@@ -11,6 +11,7 @@ struct PropertyShape {
     bool perComponent = false;
     bool mixtureKeyed = false;
 };
-PropertyShape propertyShape(const CString& name, const CString& calcType);
+// `facts` are the name's (nameFacts), `pure` whether the calculation type is "Pure".
+PropertyShape propertyShape(const CString& name, unsigned facts, bool pure);
 // The name, or "Mixture" directly followed by the name when mixture-keyed.
 CString perComponentKey(const CString& name, const PropertyShape& shape);

@@ -3,6 +3,8 @@
 // is refused and nothing is stored.
 #include "MaterialObject.h"
 
+#include <algorithm>
+
 #include "ElementStorage.h"
 #include "HelperFns.h"
 #include "ListArguments.h"
@@ -30,6 +32,17 @@ bool holdsText(SAFEARRAY* array, long long count) noexcept
     for (long long i = 0; i < count; ++i)
         if (isText(data.data()[i])) return true;
     return false;
+}
+
+// The doubles of a one-dimensional array indexed from 0, the form nearly every caller sends,
+// read where they lie without checking its shape again.
+int readDoubles(SAFEARRAY* array, long long given, double* values) noexcept
+{
+    if (given <= 0) return 0;
+    const SafeArrayData<double> data(array);
+    if (FAILED(data.result())) return 0;
+    std::copy_n(data.data(), given, values);
+    return static_cast<int>(given);
 }
 
 // Up to kMaxListValues doubles of an array, or one value. Decided on the dereferenced value, as
@@ -69,7 +82,9 @@ HRESULT takeValues(const VARIANT& argument, double* values, int& count, const ch
             refusal = "the values hold text, which is not read as a number";
             return E_INVALIDARG;
         }
-        count = CHelperFns::SafeArray2DoubleArray(array, values, kMaxListValues);
+        count = storesElementsAs(array, VT_R8)
+                    ? readDoubles(array, given, values)
+                    : CHelperFns::SafeArray2DoubleArray(array, values, kMaxListValues);
         if (count < given) {
             count = 0;
             refusal = "the values are not all numbers";
@@ -96,7 +111,7 @@ HRESULT takeValues(const VARIANT& argument, double* values, int& count, const ch
 CString countRefusal(const PropertyRequest& request, int count)
 {
     CString refusal;
-    const int capacity = request.shape.perComponent ? request.ids().GetSize() : 1;
+    const int capacity = request.shape.perComponent ? request.idCount() : 1;
     if (count <= capacity) return refusal;
     if (request.shape.perComponent)
         refusal.Format("%d values are given for '%s', which takes one value for each of the %d "
@@ -131,19 +146,16 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::SetProp(BSTR property, BSTR phase, VA
 
         // A label the store does not know stores nothing; that is not the caller's error here.
         if (!request.shape.perComponent) {
-            if (count > 0)
-                storeMixtureValue(CPhasePropSet::ResolveSlot(request.name, request.phase),
-                                  buffer[0]);
+            if (count > 0) storeMixtureValue(request.slot(), buffer[0]);
             return S_OK;
         }
         // Key and phase resolved once, not once per component.
-        const CPhasePropSet::Slot slot =
-            CPhasePropSet::ResolveSlot(perComponentKey(request.name, request.shape), request.phase);
-        const CStringArray& ids = request.ids();
+        const CPhasePropSet::Slot slot = request.slot();
         for (int i = 0; i < count; ++i) {
             // FALSE only when a component's record cannot be made, as a new value entry that
             // cannot be made throws: both are out of memory.
-            if (!m_compProps.SetComponentSlotValue(ids[i], slot, buffer[i])) return E_OUTOFMEMORY;
+            if (!m_compProps.SetComponentSlotValue(request.idKey(i), slot, buffer[i]))
+                return E_OUTOFMEMORY;
         }
         return S_OK;
     });

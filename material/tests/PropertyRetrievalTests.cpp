@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PackageMaterialTest.h"
+#include "SafeArrayData.h"
 
 namespace {
 
@@ -376,6 +377,19 @@ TEST_F(PropertyRetrievalTest, ComponentIdArgumentForms)
     twoDimensional->parray = SafeArrayCreate(VT_BSTR, 2, bounds);
     referenceToEmpty->vt = VT_BYREF | VT_VARIANT;
     referenceToEmpty->pvarVal = empty.get();
+    // A NULL id is "", and an id ends at its first null character.
+    Variant oddIds, fromOne;
+    brokertest::makeStringList({"C", "C", "A"}, oddIds);
+    {
+        const SafeArrayData<BSTR> items(oddIds->parray);
+        SysFreeString(items.data()[0]);
+        items.data()[0] = nullptr;
+        SysFreeString(items.data()[1]);
+        items.data()[1] = SysAllocStringLen(L"B\0C", 3);
+    }
+    SAFEARRAYBOUND fromOneBounds = {2, 1};
+    fromOne->vt = VT_ARRAY | VT_BSTR;
+    fromOne->parray = SafeArrayCreate(VT_BSTR, 1, &fromOneBounds);
     const struct {
         const char* label;
         const Variant& ids;
@@ -389,6 +403,8 @@ TEST_F(PropertyRetrievalTest, ComponentIdArgumentForms)
         {"a single string", single, E_FAIL, {}},
         {"two dimensions", twoDimensional, E_FAIL, {}},
         {"a reference to VT_EMPTY", referenceToEmpty, E_FAIL, {}},
+        {"a NULL id and an id with a null character", oddIds, S_OK, {0, 0.2, 0.1}},
+        {"an array indexed from 1", fromOne, DISP_E_BADINDEX, {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
@@ -430,6 +446,25 @@ TEST_F(PropertyRetrievalTest, PerComponentAnswersStopAt512Components)
     const PropAnswer total = getProp("TotalFlow", "Vapor", std::nullopt, nullptr);
     ASSERT_EQ(S_OK, total.hr);
     EXPECT_EQ(Values{599.0 * 600.0 / 2.0}, total.values);
+}
+
+// However many and however long the ids a call is given, each reaches the value stored for it.
+TEST_F(PropertyRetrievalTest, LongIdListsReachTheSameValues)
+{
+    Strings ids;
+    for (int i = 0; i < 300; ++i) ids.push_back(std::string(40, 'x') + std::to_string(i));
+    Values values(300);
+    for (int i = 0; i < 300; ++i) values[i] = i;
+    store({{"flow", "Vapor", ids, nullptr, values}});
+    EXPECT_EQ(values, getProp("flow", "Vapor", ids, nullptr).values);
+    EXPECT_EQ((Values{299, 7}),
+              getProp("flow", "Vapor", Strings{ids[299], ids[7]}, nullptr).values);
+    Variant asVariants;
+    brokertest::makeStringList({ids[3], ids[250]}, asVariants, true);
+    Variant result;
+    ASSERT_EQ(S_OK, material->GetProp(text("flow").get(), text("Vapor").get(), *asVariants.get(),
+                                      nullptr, nullptr, result.get()));
+    EXPECT_EQ((Values{3, 250}), doublesOf(*result.get()));
 }
 
 TEST_F(PropertyRetrievalTest, MissingNameOrResultIsRefused)
