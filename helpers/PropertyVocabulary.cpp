@@ -190,18 +190,6 @@ unsigned nameFacts(const CString& name) noexcept
     return row ? row->facts : 0;
 }
 
-void applyPropertySynonym(CString& name)
-{
-    const VocabularyRow* row = vocabularyRow(name);
-    if (row && (row->facts & kSynonym)) name = row->standsFor;
-}
-
-ComponentListOutput componentConstantOutput(const CString& name) noexcept
-{
-    const VocabularyRow* row = vocabularyRow(name);
-    return row ? row->constant : ComponentListOutput::None;
-}
-
 std::optional<PhaseTable> phaseTableFromLabel(const CString& label) noexcept
 {
     const VocabularyRow* row = vocabularyRow(label);

@@ -70,12 +70,6 @@ inline bool factsHaveVectorValue(unsigned facts, bool pure, bool* pbMixture,
     return pure || coefficient || (facts & kComposition) != 0;
 }
 
-// Replaces a synonym ("molFraction", "molFlow", "enthalpy.Dtemperature") by its name in place.
-void applyPropertySynonym(CString& name);
-
-// "casno", "formula", "name", "compids": strings from the package, not doubles from the store.
-ComponentListOutput componentConstantOutput(const CString& name) noexcept;
-
 // The table a phase label selects ("V"/"Vapor", "L"/"Liquid", "VL"/"VaporLiquid", "Overall",
 // "L2"/"Liquid2"); none for any other text.
 std::optional<PhaseTable> phaseTableFromLabel(const CString& label) noexcept;

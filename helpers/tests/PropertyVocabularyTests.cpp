@@ -134,9 +134,9 @@ TEST(PropertyVocabularyTest, SynonymsAreReplacedAndNothingElse)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.given + "\"");
-        CString name(c.given);
-        applyPropertySynonym(name);
-        EXPECT_STREQ(c.meant, name);
+        // A synonym's row names what it stands for; every other name stands for itself.
+        const VocabularyRow* row = vocabularyRow(c.given);
+        EXPECT_STREQ(c.meant, row && (row->facts & kSynonym) ? row->standsFor : c.given);
     }
 }
 
@@ -153,7 +153,8 @@ TEST(PropertyVocabularyTest, ComponentConstantsNameTheirListOutput)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.output, componentConstantOutput(c.name));
+        const VocabularyRow* row = vocabularyRow(c.name);
+        EXPECT_EQ(c.output, row ? row->constant : ComponentListOutput::None);
     }
 }
 
