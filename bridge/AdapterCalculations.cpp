@@ -30,8 +30,8 @@ bool isTwoPhaseProperty(const CString& property)
            sameText(base, "surfaceTension");
 }
 
-// An equilibrium specification: property, basis, phase label.
-HRESULT specification(const char* property, const char* basis, const CString& phase, Variant& spec)
+// One of the two conditions a 1.1 flash is given: property, basis, phase label.
+HRESULT flashCondition(const char* property, const char* basis, const CString& phase, Variant& spec)
 {
     CStringArray items;
     items.Add(property);
@@ -40,14 +40,14 @@ HRESULT specification(const char* property, const char* basis, const CString& ph
     return makeTexts(items, spec.get());
 }
 
-struct FlashSpecification {
+struct FlashMapping {
     const char* flashType;
     const char* first;   // fixed on "Overall"
     const char* second;  // "Overall" too, or the vapour's phase fraction
     bool vapourFraction;
 };
 
-const FlashSpecification kFlashes[] = {
+const FlashMapping kFlashes[] = {
     {"TP", "temperature", "pressure", false},      {"PT", "temperature", "pressure", false},
     {"PH", "pressure", "enthalpy", false},         {"PS", "pressure", "entropy", false},
     {"TVF", "temperature", "phaseFraction", true}, {"PVF", "pressure", "phaseFraction", true},
@@ -105,8 +105,8 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcEquilibrium(IDispatch* materialOb
 {
     return reported("CalcEquilibrium", [&]() -> HRESULT {
         const CString type = textOf(flashType);
-        const FlashSpecification* flash = nullptr;
-        for (const FlashSpecification& known : kFlashes)
+        const FlashMapping* flash = nullptr;
+        for (const FlashMapping& known : kFlashes)
             if (sameText(type, known.flashType)) flash = &known;
         if (!flash)
             return fail(kCapeNoImpl, "the flash type '" + type +
@@ -124,10 +124,11 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcEquilibrium(IDispatch* materialOb
                               routine);
         if (FAILED(hr)) return hr;
         Variant first, second;
-        hr = specification(flash->first, "", "Overall", first);
+        hr = flashCondition(flash->first, "", "Overall", first);
         if (SUCCEEDED(hr))
-            hr = flash->vapourFraction ? specification(flash->second, "mole", vapour->label, second)
-                                       : specification(flash->second, "", "Overall", second);
+            hr = flash->vapourFraction
+                     ? flashCondition(flash->second, "mole", vapour->label, second)
+                     : flashCondition(flash->second, "", "Overall", second);
         const Bstr solution = Bstr::fromAnsi(flash->vapourFraction ? "Normal" : "Unspecified");
         if (SUCCEEDED(hr) && !solution.valid()) hr = E_OUTOFMEMORY;
         if (FAILED(hr)) return hr;

@@ -1,4 +1,4 @@
-// ICapeThermoEquilibriumRoutine: the flash of the material set, given two specifications of
+// ICapeThermoEquilibriumRoutine: the flash of the material set, given two conditions of
 // three or four texts each (property, basis, phase label[, compound id]). Supported pairs, in
 // either order: temperature + pressure, pressure + enthalpy or entropy, temperature or
 // pressure + a phase fraction. The material's state is read, the flash computed, and only then is anything written:
@@ -18,7 +18,7 @@ namespace {
 
 enum class Given { Temperature, Pressure, Enthalpy, Entropy, PhaseFraction };
 
-struct Specification {
+struct FlashCondition {
     Given given;
     const PackagePhase* phase;  // the phase of a phase fraction; nullptr for the others
 };
@@ -46,7 +46,7 @@ bool isMoleBasis(const std::string& basis)
     return basis.empty() || thermo::equalsIgnoringCase(basis, "mole");
 }
 
-Specification specificationOf(const VARIANT& spec, const char* which)
+FlashCondition conditionOf(const VARIANT& spec, const char* which)
 {
     const std::vector<std::string> parts = stringListOf(spec, which);
     if (parts.size() != 3 && parts.size() != 4)
@@ -100,14 +100,14 @@ struct Request {
     const PackagePhase* fractionPhase;  // TVF, PVF
 };
 
-// The flash two specifications ask for, in either order.
+// The flash the two conditions ask for, in either order.
 Request requestOf(const VARIANT& spec1, const VARIANT& spec2, BSTR solutionType)
 {
-    Specification a = specificationOf(spec1, "specification 1");
-    Specification b = specificationOf(spec2, "specification 2");
+    FlashCondition a = conditionOf(spec1, "specification1");
+    FlashCondition b = conditionOf(spec2, "specification2");
     checkSolutionType(solutionType);
     if (a.given == b.given)
-        refuse(ECapeInvalidArgumentHR, "both specifications give the same property");
+        refuse(ECapeInvalidArgumentHR, "specification1 and specification2 give the same property");
     if (b.given < a.given) std::swap(a, b);  // in the order of Given
     if (a.given == Given::Temperature && b.given == Given::Pressure)
         return {FlashKind::TP, nullptr};
@@ -127,7 +127,7 @@ double one(const Material11Access& m, const char* property, const char* basis)
     return m.overallProp(property, basis, 1).front();
 }
 
-// The vapour fraction a phase fraction specification gives.
+// The vapour fraction a phase-fraction condition gives.
 double vaporFractionOf(const Material11Access& m, const PackagePhase& phase)
 {
     const double fraction = m.singlePhaseProp("phaseFraction", phase.label, "mole", 1).front();
@@ -237,7 +237,7 @@ HRESULT STDMETHODCALLTYPE CIdealPropertyPackage11::CalcEquilibrium(VARIANT speci
         });
 }
 
-// Answered from the specifications alone; a malformed one is a plain no.
+// Answered from the two conditions alone; a malformed one is a plain no.
 HRESULT STDMETHODCALLTYPE CIdealPropertyPackage11::CheckEquilibriumSpec(VARIANT specification1,
                                                                         VARIANT specification2,
                                                                         BSTR solutionType,

@@ -99,7 +99,7 @@ protected:
     Material11Double material{{L"Benzene", L"toluene"}};
 };
 
-// A specification of an equilibrium: property, basis, phase label.
+// One condition of a flash: property, basis, phase label.
 inline TextList spec(const wchar_t* property, const wchar_t* basis, const wchar_t* phase)
 {
     return TextList({property, basis, phase});

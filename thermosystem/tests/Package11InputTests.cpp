@@ -176,9 +176,9 @@ TEST_F(Package11Test, RefusedFlashesWriteNothing)
         HRESULT expected;
         const wchar_t* mentions;
     } rows[] = {
-        {"a number for a specification", number.get(), &*p, nullptr, [] {}, kInvalidArgument,
+        {"a number for a flash condition", number.get(), &*p, nullptr, [] {}, kInvalidArgument,
          L"must hold texts"},
-        {"an empty specification", empty.get(), &*p, nullptr, [] {}, kInvalidArgument,
+        {"an empty flash condition", empty.get(), &*p, nullptr, [] {}, kInvalidArgument,
          L"3 or 4 texts"},
         {"one text", &*oneText, &*p, nullptr, [] {}, kInvalidArgument, L"3 or 4 texts"},
         {"an unknown phase", &*t, &*gas, nullptr, [] {}, kInvalidArgument, L"'Gas'"},

@@ -488,10 +488,10 @@ public:
     {
         return run("ICapeThermoEquilibriumRoutine", "CalcEquilibrium", [&] {
             requireMaterial();
-            const Texts first = textsOf(specification1, "the first specification");
-            const Texts second = textsOf(specification2, "the second specification");
+            const Texts first = textsOf(specification1, "specification1");
+            const Texts second = textsOf(specification2, "specification2");
             if (first.size() < 3 || second.size() < 3)
-                throw Failure(kCapeInvalidArgument, "a specification has fewer than three items");
+                throw Failure(kCapeInvalidArgument, "a flash condition has fewer than three items");
             if (theBehaviour.duringCalculation) theBehaviour.duringCalculation(m_material.get());
             Variant allowed, status;
             check(m_material->GetPresentPhases(allowed.get(), status.get()), "GetPresentPhases");
