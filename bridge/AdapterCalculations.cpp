@@ -109,15 +109,15 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcEquilibrium(IDispatch* materialOb
         for (const FlashMapping& known : kFlashes)
             if (sameText(type, known.flashType)) flash = &known;
         if (!flash)
-            return fail(kCapeNoImpl, "the flash type '" + type +
-                                         "' has no counterpart in a CAPE-OPEN 1.1 package (TP, "
-                                         "PT, PH, PS, TVF and PVF have)");
+            return fail(ECapeNoImplHR, "the flash type '" + type +
+                                           "' has no counterpart in a CAPE-OPEN 1.1 package (TP, "
+                                           "PT, PH, PS, TVF and PVF have)");
         ComPtr<ICapeThermoMaterialObject> material;
         HRESULT hr = callingMaterial(materialObject, material);
         if (FAILED(hr)) return hr;
         const PackagePhase* vapour = m_phases->first(Aggregation::Vapor);
         if (flash->vapourFraction && !vapour)
-            return fail(kCapeInvalidArgument,
+            return fail(ECapeInvalidArgumentHR,
                         "the package has no vapour phase for a " + type + " flash");
         ComPtr<ICapeThermoEquilibriumRoutine> routine;
         hr = packageInterface(IID_ICapeThermoEquilibriumRoutine, "ICapeThermoEquilibriumRoutine",
@@ -150,13 +150,13 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, V
 {
     return reported("CalcProp", [&]() -> HRESULT {
         if (sameText(textOf(calcType), "Pure"))
-            return fail(kCapeNoImpl, "a CAPE-OPEN 1.1 package calculates no properties of pure "
-                                     "components on a material (calculation type 'Pure')");
+            return fail(ECapeNoImplHR, "a CAPE-OPEN 1.1 package calculates no properties of pure "
+                                       "components on a material (calculation type 'Pure')");
         CStringArray names, phaseIds;
         if (FAILED(readTexts(props, names)) || names.GetSize() == 0)
-            return fail(kCapeInvalidArgument, "the properties are not a list of names");
+            return fail(ECapeInvalidArgumentHR, "the properties are not a list of names");
         if (FAILED(readTexts(phases, phaseIds)))
-            return fail(kCapeInvalidArgument, "the phases are not a list of phase ids");
+            return fail(ECapeInvalidArgumentHR, "the phases are not a list of phase ids");
         CStringArray single, pair;
         for (int i = 0; i < names.GetSize(); ++i)
             (isTwoPhaseProperty(names[i]) ? pair : single).Add(names[i]);
@@ -165,7 +165,7 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, V
             for (int i = 0; i < phaseIds.GetSize(); ++i) {
                 const PackagePhase* phase = m_phases->byPhaseId(phaseIds[i]);
                 if (!phase)
-                    return fail(kCapeInvalidArgument,
+                    return fail(ECapeInvalidArgumentHR,
                                 "the package has no phase '" + phaseIds[i] + "'");
                 labels.Add(phase->label);
             }
@@ -175,8 +175,9 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, V
         CStringArray vapourLiquid;
         if (pair.GetSize() > 0) {
             if (!vapour || !liquid)
-                return fail(kCapeInvalidArgument, "the package has no vapour and liquid phase for "
-                                                  "two-phase properties");
+                return fail(ECapeInvalidArgumentHR,
+                            "the package has no vapour and liquid phase for "
+                            "two-phase properties");
             vapourLiquid.Add(vapour->label);
             vapourLiquid.Add(liquid->label);
         }
@@ -226,7 +227,7 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::PropCheck(IDispatch*, VARIANT props, 
         if (!valid) return fail(E_INVALIDARG, "the output argument is NULL");
         CStringArray names;
         if (FAILED(readTexts(props, names)))
-            return fail(kCapeInvalidArgument, "the properties are not a list of names");
+            return fail(ECapeInvalidArgumentHR, "the properties are not a list of names");
         ComPtr<ICapeThermoPropertyRoutine> routine;
         HRESULT hr =
             packageInterface(IID_ICapeThermoPropertyRoutine, "ICapeThermoPropertyRoutine", routine);
@@ -282,7 +283,7 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::PropCheck(IDispatch*, VARIANT props, 
 HRESULT STDMETHODCALLTYPE CPackageAdapter::ValidityCheck(IDispatch*, VARIANT, VARIANT*)
 {
     return reported("ValidityCheck", [&]() -> HRESULT {
-        return fail(kCapeNoImpl, "a CAPE-OPEN 1.1 package has no validity check");
+        return fail(ECapeNoImplHR, "a CAPE-OPEN 1.1 package has no validity check");
     });
 }
 

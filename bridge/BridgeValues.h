@@ -1,6 +1,6 @@
-// The values that cross the bridge between a 0.9.3 material and a 1.1 package: CAPE-OPEN codes,
-// text lists and number lists in VARIANTs, and texts compared the CAPE-OPEN way (ASCII letters
-// without case, NULL the same as empty).
+// The values that cross the bridge between a 0.9.3 material and a 1.1 package: text lists and
+// number lists in VARIANTs, and texts compared the CAPE-OPEN way (ASCII letters without case,
+// NULL the same as empty).
 #pragma once
 #include <windows.h>
 #include <oleauto.h>
@@ -8,22 +8,10 @@
 #include <vector>
 
 #include "CString.h"
+#include "CapeErrorCodes.h"
 #include "CStringArray.h"
 
 namespace bridge {
-
-constexpr HRESULT kCapeInvalidArgument = static_cast<HRESULT>(0x80040506);
-constexpr HRESULT kCapeNoImpl = static_cast<HRESULT>(0x80040509);
-constexpr HRESULT kCapeLimitedImpl = static_cast<HRESULT>(0x8004050A);
-constexpr HRESULT kCapeBadInvOrder = static_cast<HRESULT>(0x80040511);
-// The 1.1 library's code; .NET-built components send 0x80040520 for the same error.
-constexpr HRESULT kCapeThrmPropertyNotAvailable = static_cast<HRESULT>(0x8004051A);
-constexpr HRESULT kCapeThrmPropertyNotAvailableNet = static_cast<HRESULT>(0x80040520);
-
-inline bool isPropertyNotAvailable(HRESULT hr) noexcept
-{
-    return hr == kCapeThrmPropertyNotAvailable || hr == kCapeThrmPropertyNotAvailableNet;
-}
 
 // Narrow text of a BSTR; NULL gives "".
 CString textOf(BSTR text);

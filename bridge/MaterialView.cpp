@@ -111,7 +111,7 @@ void CMaterialView::allowPhases(const CStringArray& labels, LONG status)
 HRESULT CMaterialView::current(ComPtr<ICapeThermoMaterialObject>& material)
 {
     if (!m_material)
-        return fail(kCapeBadInvOrder,
+        return fail(ECapeBadInvOrderHR,
                     "the request this material was handed over for has ended; the property "
                     "package must be given a material again (SetMaterial)");
     material = m_material;
@@ -123,7 +123,7 @@ HRESULT CMaterialView::phaseIdOf(BSTR label, CString& phaseId)
     const CString text = textOf(label);
     const PackagePhase* phase = m_phases->byLabel(text);
     if (!phase)
-        return fail(kCapeInvalidArgument, "'" + text + "' is none of the package's phase labels");
+        return fail(ECapeInvalidArgumentHR, "'" + text + "' is none of the package's phase labels");
     phaseId = phase->phaseId;
     return S_OK;
 }
@@ -137,10 +137,10 @@ HRESULT CMaterialView::checkPhasePair(const VARIANT& labels)
 {
     CStringArray pair;
     if (FAILED(readTexts(labels, pair)) || pair.GetSize() != 2)
-        return fail(kCapeInvalidArgument, "the phase labels are not a list of two texts");
+        return fail(ECapeInvalidArgumentHR, "the phase labels are not a list of two texts");
     for (int i = 0; i < 2; ++i)
         if (!m_phases->byLabel(pair[i]))
-            return fail(kCapeInvalidArgument,
+            return fail(ECapeInvalidArgumentHR,
                         "'" + pair[i] + "' is none of the package's phase labels");
     return S_OK;
 }
@@ -150,15 +150,15 @@ HRESULT CMaterialView::checkBasis(BSTR basis)
     const CString text = textOf(basis);
     if (text.IsEmpty() || sameText(text, "mole") || sameText(text, "undefined")) return S_OK;
     if (sameText(text, "mass"))
-        return fail(kCapeLimitedImpl, "this material keeps values on a mole basis only");
-    return fail(kCapeInvalidArgument, "'" + text + "' is no basis (mole, mass or none)");
+        return fail(ECapeLimitedImplHR, "this material keeps values on a mole basis only");
+    return fail(ECapeInvalidArgumentHR, "'" + text + "' is no basis (mole, mass or none)");
 }
 
 HRESULT CMaterialView::read(BSTR property, const CString& phaseId, BSTR basis, VARIANT* results)
 {
     HRESULT hr = clearOutput(results);
     if (FAILED(hr)) return fail(E_POINTER, "the results argument is NULL");
-    if (!property) return fail(kCapeInvalidArgument, "the property name is NULL");
+    if (!property) return fail(ECapeInvalidArgumentHR, "the property name is NULL");
     hr = checkBasis(basis);
     if (FAILED(hr)) return hr;
     ComPtr<ICapeThermoMaterialObject> material;
@@ -172,7 +172,7 @@ HRESULT CMaterialView::read(BSTR property, const CString& phaseId, BSTR basis, V
     // The material answers E_FAIL for a value it does not hold: for a 1.1 package that is a
     // property not available.
     if (hr == E_FAIL)
-        return fail(kCapeThrmPropertyNotAvailable,
+        return fail(ECapeThrmPropertyNotAvailableHR,
                     "the material holds no value of '" + name + "' for phase '" + phase + "'");
     if (FAILED(hr))
         return fail(hr, "the material did not give '" + name + "' for phase '" + phase + "'");
@@ -182,7 +182,7 @@ HRESULT CMaterialView::read(BSTR property, const CString& phaseId, BSTR basis, V
 HRESULT CMaterialView::write(BSTR property, const CString& phaseId, BSTR basis,
                              const VARIANT& values)
 {
-    if (!property) return fail(kCapeInvalidArgument, "the property name is NULL");
+    if (!property) return fail(ECapeInvalidArgumentHR, "the property name is NULL");
     HRESULT hr = checkBasis(basis);
     if (FAILED(hr)) return hr;
     ComPtr<ICapeThermoMaterialObject> material;
@@ -206,7 +206,7 @@ HRESULT CMaterialView::readOne(const char* property, double& value)
     if (FAILED(hr)) return hr;
     std::vector<double> values;
     if (FAILED(readDoubles(*result.get(), values)) || values.size() != 1)
-        return fail(kCapeInvalidArgument,
+        return fail(ECapeInvalidArgumentHR,
                     CString("the material's ") + property + " is not one number");
     value = values[0];
     return S_OK;
@@ -214,7 +214,7 @@ HRESULT CMaterialView::readOne(const char* property, double& value)
 
 HRESULT CMaterialView::notImplemented(const char* what)
 {
-    return fail(kCapeNoImpl, what);
+    return fail(ECapeNoImplHR, what);
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialView::ClearAllProps()
@@ -335,18 +335,19 @@ HRESULT STDMETHODCALLTYPE CMaterialView::SetPresentPhases(VARIANT phaseLabels, V
         std::vector<LONG> status;
         // No list at all: no phase is present.
         if (phaseLabels.vt != VT_EMPTY && FAILED(readTexts(phaseLabels, labels)))
-            return fail(kCapeInvalidArgument, "the phase labels are not a list of texts");
+            return fail(ECapeInvalidArgumentHR, "the phase labels are not a list of texts");
         if (phaseStatus.vt == VT_EMPTY)
             status.assign(static_cast<size_t>(labels.GetSize()), 0);
         else if (FAILED(readLongs(phaseStatus, status)))
-            return fail(kCapeInvalidArgument, "the phase status is not a list of numbers");
+            return fail(ECapeInvalidArgumentHR, "the phase status is not a list of numbers");
         if (status.size() != static_cast<size_t>(labels.GetSize()))
-            return fail(kCapeInvalidArgument, "there are not as many phase status as phase labels");
+            return fail(ECapeInvalidArgumentHR,
+                        "there are not as many phase status as phase labels");
         CStringArray known;
         for (int i = 0; i < labels.GetSize(); ++i) {
             const PackagePhase* phase = m_phases->byLabel(labels[i]);
             if (!phase)
-                return fail(kCapeInvalidArgument,
+                return fail(ECapeInvalidArgumentHR,
                             "'" + labels[i] + "' is none of the package's phase labels");
             known.Add(phase->label);
         }

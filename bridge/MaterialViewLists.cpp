@@ -50,7 +50,7 @@ HRESULT STDMETHODCALLTYPE CMaterialView::GetCompoundList(VARIANT* compIds, VARIA
                         CStringArray idList, formulaList, nameList, casList;
                         // A material without components answers an empty list.
                         if (ids.type() != VT_EMPTY && FAILED(readTexts(*ids.get(), idList)))
-                            return fail(kCapeInvalidArgument,
+                            return fail(ECapeInvalidArgumentHR,
                                         "the material's component ids are not a list of texts");
                         std::vector<double> boiling, weights;
                         for (int i = 0; i < idList.GetSize(); ++i) {
@@ -154,7 +154,7 @@ HRESULT STDMETHODCALLTYPE CMaterialView::GetPhaseInfo(BSTR phaseLabel, BSTR phas
         const CString label = textOf(phaseLabel);
         const PackagePhase* phase = m_phases->byLabel(label);
         if (!phase)
-            return fail(kCapeInvalidArgument,
+            return fail(ECapeInvalidArgumentHR,
                         "'" + label + "' is none of the package's phase labels");
         const CString attribute = textOf(phaseAttribute);
         if (sameText(attribute, "StateOfAggregation")) return textVariant(phase->stateText, value);

@@ -27,7 +27,7 @@ HRESULT singleValue(VARIANT& value)
     LONG lower = 0, upper = -1;
     SafeArrayGetLBound(value.parray, 1, &lower);
     SafeArrayGetUBound(value.parray, 1, &upper);
-    if (upper != lower) return kCapeInvalidArgument;
+    if (upper != lower) return ECapeInvalidArgumentHR;
     Variant element;
     const VARTYPE vt = value.vt & ~VT_ARRAY;
     HRESULT hr = S_OK;
@@ -37,7 +37,7 @@ HRESULT singleValue(VARIANT& value)
         element->vt = VT_R8;
         hr = SafeArrayGetElement(value.parray, &lower, &element->dblVal);
     } else {
-        return kCapeInvalidArgument;
+        return ECapeInvalidArgumentHR;
     }
     if (FAILED(hr)) return hr;
     VariantClear(&value);
@@ -147,7 +147,7 @@ HRESULT CPackageAdapter::callingMaterial(IDispatch* materialObject,
 {
     if (!materialObject ||
         FAILED(materialObject->QueryInterface(IID_ICapeThermoMaterialObject, material.putVoid())))
-        return fail(kCapeInvalidArgument,
+        return fail(ECapeInvalidArgumentHR,
                     "the material object is NULL or no CAPE-OPEN material object");
     return S_OK;
 }
@@ -186,7 +186,7 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::GetUniversalConstant(IDispatch*, VARI
         if (!propVals) return fail(E_INVALIDARG, "the output argument is NULL");
         CStringArray names;
         if (FAILED(readTexts(props, names)))
-            return fail(kCapeInvalidArgument, "the constants asked for are not a list of names");
+            return fail(ECapeInvalidArgumentHR, "the constants asked for are not a list of names");
         ComPtr<ICapeThermoUniversalConstant> constants;
         HRESULT hr = packageInterface(IID_ICapeThermoUniversalConstant,
                                       "ICapeThermoUniversalConstant", constants);
@@ -203,9 +203,9 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::GetUniversalConstant(IDispatch*, VARI
             if (FAILED(hr))
                 return packageFailed(hr, IID_ICapeThermoUniversalConstant, "GetUniversalConstant");
             if (FAILED(singleValue(*value.get())))
-                return fail(kCapeInvalidArgument, "the package gave more than one value for the "
-                                                  "universal constant '" +
-                                                      names[i] + "'");
+                return fail(ECapeInvalidArgumentHR, "the package gave more than one value for the "
+                                                    "universal constant '" +
+                                                        names[i] + "'");
             hr = SafeArrayPutElement(values.get(), &i, value.get());
             if (FAILED(hr)) return hr;
         }
@@ -229,7 +229,7 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::GetComponentConstant(IDispatch* mater
         CStringArray asked;
         Variant names, ids;
         if (FAILED(readTexts(props, asked)))
-            return fail(kCapeInvalidArgument, "the constants asked for are not a list of names");
+            return fail(ECapeInvalidArgumentHR, "the constants asked for are not a list of names");
         hr = makeTexts(asked, names.get());
         if (FAILED(hr)) return hr;
         hr = material->get_ComponentIds(ids.get());
@@ -268,7 +268,7 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::GetPropList(VARIANT* props)
             CStringArray names;
             // A package without two-phase properties may answer an empty VARIANT.
             if (list.type() != VT_EMPTY && FAILED(readTexts(*list.get(), names)))
-                return fail(kCapeInvalidArgument,
+                return fail(ECapeInvalidArgumentHR,
                             "the package's property list is not a list of names");
             for (int i = 0; i < names.GetSize(); ++i) all.Add(names[i]);
         }

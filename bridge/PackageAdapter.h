@@ -89,7 +89,7 @@ private:
     HRESULT packageInterface(REFIID iid, const char* name, ComPtr<I>& result)
     {
         if (SUCCEEDED(m_package->query(iid, result))) return S_OK;
-        return fail(kCapeNoImpl, CString("the CAPE-OPEN 1.1 package does not implement ") + name);
+        return fail(ECapeNoImplHR, CString("the CAPE-OPEN 1.1 package does not implement ") + name);
     }
     // The calling material's 0.9.3 interface; ECapeInvalidArgument for anything else.
     HRESULT callingMaterial(IDispatch* materialObject, ComPtr<ICapeThermoMaterialObject>& material);

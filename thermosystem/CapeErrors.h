@@ -7,16 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "CapeErrorCodes.h"
 #include "ThermoError.h"
-
-inline constexpr HRESULT ECapeInvalidArgumentHR = static_cast<HRESULT>(0x80040506);
-inline constexpr HRESULT ECapeNoImplHR = static_cast<HRESULT>(0x80040509);
-inline constexpr HRESULT ECapeLimitedImplHR = static_cast<HRESULT>(0x8004050A);
-inline constexpr HRESULT ECapeComputationHR = static_cast<HRESULT>(0x8004050B);
-inline constexpr HRESULT ECapeSolvingErrorHR = static_cast<HRESULT>(0x80040510);
-inline constexpr HRESULT ECapeBadInvOrderHR = static_cast<HRESULT>(0x80040511);
-// The value of the CAPE-OPEN 1.1 type library (some bindings use 0x80040520 for the same name).
-inline constexpr HRESULT ECapeThrmPropertyNotAvailableHR = static_cast<HRESULT>(0x8004051A);
 
 // A failed request: the HRESULT to return and a message (UTF-8) naming the cause.
 class CapeError : public std::runtime_error {
