@@ -180,6 +180,6 @@ std::wstring propertyServerWord(const std::wstring& server)
     if (SUCCEEDED(created->QueryInterface(IID_ICapeThermoSystem, asked.putVoid())))
         return L"thermo system";
     if (SUCCEEDED(created->QueryInterface(IID_ICapeThermoPropertyPackageManager, asked.putVoid())))
-        return L"CAPE-OPEN 1.1 property package manager";
+        return serverKindText(ServerKind::PropertyPackageManager);
     return L"property server";
 }
