@@ -1,9 +1,11 @@
 # make demo: set up everything on a fresh Debian 12 machine and show the broker answering.
-# make test: every test (native sanitizer run, Windows tests under Wine on x64 and i686).
+# make test: every test (native sanitizer run, the i686 core under qemu, Windows tests under Wine
+# on x64 and i686).
 BUILD      := $(CURDIR)/build
 X64        := $(BUILD)/x64
 I686       := $(BUILD)/i686
 NATIVE     := $(BUILD)/native
+CORE_I686  := $(BUILD)/core-i686
 FUZZ_BUILD := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 600
 # The demo's installation lives in its own prefix: the tests register, unregister and change
@@ -16,16 +18,21 @@ TEST_PREFIX_I686 := $(BUILD)/wineprefix-tests-i686
 WINE_ENV   := WINEPREFIX=$(PREFIX) WINEDEBUG=-all
 TEST_ENV   := WINEPREFIX=$(TEST_PREFIX) WINEDEBUG=-all
 TEST_ENV_I686 := WINEPREFIX=$(TEST_PREFIX_I686) WINEDEBUG=-all
-# 32-bit programs run only where the kernel runs them (scripts/runs-32bit.sh); elsewhere the i686
-# tree is built with its tests and they are reported as not run. REQUIRE_I686=1 makes that an error.
+# 32-bit Windows programs run only where the kernel runs 32-bit programs and 32-bit Wine starts
+# (scripts/runs-32bit-wine.sh, the same decision the tests get from scripts/wine.sh); elsewhere the
+# i686 tree is built with its tests and they are reported as not run, with the reason.
+# REQUIRE_I686=1 makes that an error. The i686 core's tests run under qemu everywhere.
 REQUIRE_I686 ?= 0
-RUNS_32BIT  = scripts/runs-32bit.sh
-NO_32BIT    = echo "i686: NOT RUN: this machine cannot run 32-bit programs (its kernel refuses them)."; \
+RUNS_32BIT  = scripts/runs-32bit-wine.sh
+NO_32BIT    = echo "i686: NOT RUN: $$(scripts/runs-32bit-wine.sh -v)."; \
               [ "$(REQUIRE_I686)" != 1 ]
+# What a tree's agreement tests found (bit for bit, or within 1 ulp), from CTest's log: CTest
+# shows a passing test's output nowhere else.
+AGREEMENT   = grep -hE " agree (bit for bit|within 1 ulp)" $(1)/Testing/Temporary/LastTest.log || true
 CMAKE_GEN  := -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps x64 i686 native fuzz-build fuzz prefix test-prefix test-prefix-i686 test \
-        test-x64 test-i686 demo bench clean
+.PHONY: all deps x64 i686 native core-i686 fuzz-build fuzz prefix test-prefix test-prefix-i686 \
+        test test-native test-core-i686 test-x64 test-i686 demo bench clean
 
 all: x64 i686
 
@@ -41,8 +48,14 @@ $(X64)/build.ninja: | deps
 $(I686)/build.ninja: | deps
 	cmake -S . -B $(I686) $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-i686-w64-mingw32.cmake
 
+# The native tree knows the i686 core tree: its tests compare the numbers of both.
 $(NATIVE)/build.ninja: | deps
-	cmake -S . -B $(NATIVE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
+	cmake -S . -B $(NATIVE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON \
+	  -DCORE_I686_BUILD_DIR=$(CORE_I686)
+
+$(CORE_I686)/build.ninja: | deps
+	cmake -S . -B $(CORE_I686) $(CMAKE_GEN) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchain-i686-linux-gnu.cmake
 
 # The x64 dist/ carries the i686 build (dist/x86): i686 is built first.
 x64: $(X64)/build.ninja | i686
@@ -57,6 +70,9 @@ i686: $(I686)/build.ninja
 
 native: $(NATIVE)/build.ninja
 	cmake --build $(NATIVE)
+
+core-i686: $(CORE_I686)/build.ninja
+	cmake --build $(CORE_I686)
 
 $(FUZZ_BUILD)/build.ninja: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON -DBUILD_TESTING=OFF
@@ -80,15 +96,26 @@ test-prefix: | deps
 test-prefix-i686: | deps
 	@if $(RUNS_32BIT); then scripts/wine-prefix.sh $(TEST_PREFIX_I686); fi
 
-test: x64 i686 native fuzz-build test-prefix test-prefix-i686
-	ctest --test-dir $(NATIVE) --output-on-failure
+test: x64 i686 native core-i686 fuzz-build test-prefix test-prefix-i686
+	$(MAKE) --no-print-directory test-native
+	$(MAKE) --no-print-directory test-core-i686
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 	$(MAKE) --no-print-directory test-i686
 	$(MAKE) --no-print-directory test-x64
 
+# The Windows-free pieces: natively under the sanitizers (with the comparison of the x86_64 and
+# i686 cores' numbers), and for i686 under qemu.
+test-native: native core-i686
+	ctest --test-dir $(NATIVE) --output-on-failure
+	@$(call AGREEMENT,$(NATIVE))
+
+test-core-i686: core-i686
+	ctest --test-dir $(CORE_I686) --output-on-failure
+
 # Every Windows test program of one architecture, in that architecture's prefix.
 test-x64: x64 test-prefix
-	$(TEST_ENV) ctest --test-dir $(X64) --output-on-failure; rc=$$?; $(TEST_ENV) wineserver -k 2>/dev/null; exit $$rc
+	$(TEST_ENV) ctest --test-dir $(X64) --output-on-failure; rc=$$?; $(TEST_ENV) wineserver -k 2>/dev/null; \
+	  $(call AGREEMENT,$(X64)); exit $$rc
 
 test-i686: i686 test-prefix-i686
 	@if $(RUNS_32BIT); then \

@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,17 +15,13 @@
 #include "ComTestEnv.h"
 #include "FlashRun.h"
 #include "HostFailure.h"
+#include "NumberAgreement.h"
 #include "ServerModule.h"
 #include "Utf8.h"
 
 namespace {
 
-void print(const std::string& name, double value)
-{
-    unsigned long long bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    std::printf("%s %016llx %.17g\n", name.c_str(), bits, value);
-}
+using numbers::print;
 
 void print(const std::string& label, const FlashOutcome& outcome)
 {

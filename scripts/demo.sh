@@ -47,7 +47,7 @@ echo
 echo "The T-x-y diagram is $out/benzene-toluene.svg (points: $out/benzene-toluene.csv)."
 
 echo
-if "$here/runs-32bit.sh"; then
+if "$here/runs-32bit-wine.sh"; then
   # shellcheck disable=SC2086
   cli 'x86\thermo-cli.exe' $flash >"$out/flash-x86.txt"
   if cmp -s "$out/flash-x64.txt" "$out/flash-x86.txt"; then
@@ -58,5 +58,5 @@ if "$here/runs-32bit.sh"; then
     exit 1
   fi
 else
-  echo "The 32-bit host was not run: this machine cannot run 32-bit programs."
+  echo "The 32-bit host was not run: $("$here/runs-32bit-wine.sh" -v)."
 fi

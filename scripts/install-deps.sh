@@ -3,9 +3,12 @@
 # Used by the Makefile (make demo / make test) and by CI, so the list lives only here.
 #
 # 32-bit Wine (wine32:i386, from the i386 architecture) runs the i686 DLLs and test programs.
-# It is installed only on a machine that can run 32-bit programs (scripts/runs-32bit.sh): on one
-# that cannot, Debian's `wine` would pick its 32-bit loader and fail for every program. Wine
-# prefixes made before it arrived are made anew by scripts/wine-prefix.sh.
+# It is installed only where the kernel runs 32-bit programs (scripts/runs-32bit.sh): elsewhere
+# it could never start. Whether the i686 Windows tests then run is decided by what the machine
+# does (scripts/runs-32bit-wine.sh), not by this list. Wine prefixes made before it arrived are
+# made anew by scripts/wine-prefix.sh.
+# g++-multilib and qemu's user-mode emulator build the Windows-free core for i686 Linux and run
+# its tests on every machine, whatever its kernel refuses.
 set -euo pipefail
 here=$(dirname "$0")
 
@@ -13,19 +16,15 @@ PACKAGES=(
   cmake ninja-build make g++ googletest libgtest-dev clang libclang-rt-14-dev
   wine wine64 libwine-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
+  g++-multilib qemu-user-static
 )
 add_i386=false
 if "$here/runs-32bit.sh"; then
   PACKAGES+=(wine32:i386)
   dpkg --print-foreign-architectures | grep -qx i386 || add_i386=true
 else
-  if dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"; then
-    echo "This machine cannot run 32-bit programs: wine32:i386 is installed but cannot run;" \
-         "scripts/wine.sh uses the 64-bit loader and the i686 tests will not run."
-  else
-    echo "This machine cannot run 32-bit programs: 32-bit Wine is not installed and the i686" \
-         "tests will not run."
-  fi
+  echo "This machine's kernel refuses 32-bit programs: 32-bit Wine is not installed here and" \
+       "the i686 Windows tests will not run (the i686 core's tests run under qemu)."
 fi
 
 missing=()

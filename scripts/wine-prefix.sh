@@ -4,16 +4,16 @@
 #
 # A prefix made before 32-bit Wine (wine32:i386) was installed is 64-bit only: its
 # drive_c/windows/syswow64 is empty, and once the 32-bit loader is there every program in it
-# fails with "could not load kernel32.dll, status c0000135". Such a prefix is made anew, on a
-# machine that can run 32-bit programs (elsewhere the 32-bit half cannot be filled in, and
+# fails with "could not load kernel32.dll, status c0000135". Such a prefix is made anew where
+# 32-bit Wine runs (runs-32bit-wine.sh; elsewhere the 32-bit half cannot be filled in, and
 # 64-bit programs keep working in it).
 set -eu
 here=$(dirname "$0")
 prefix=$(realpath -m "$1")
 
 if [ -f "$prefix/system.reg" ]; then
-    if grep -q '^#arch=win64' "$prefix/system.reg" && [ -x /usr/lib/wine/wine ] &&
-       [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ] && "$here/runs-32bit.sh"; then
+    if grep -q '^#arch=win64' "$prefix/system.reg" &&
+       [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ] && "$here/runs-32bit-wine.sh"; then
         echo "The Wine prefix $prefix was made without 32-bit Wine; making it anew."
         WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
         rm -rf "$prefix"
