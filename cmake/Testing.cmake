@@ -9,8 +9,27 @@ endif()
 
 enable_testing()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# Test code is compiled without optimisation, and GoogleTest's header (with <windows.h> in the
+# Windows trees) is precompiled once per tree and reused by every test program: most of a fresh
+# build's time went into parsing those headers and optimising GoogleTest's templates, again in
+# each test source. What the tests exercise, the DLLs and libraries they link, keeps the tree's
+# own optimisation.
+set(TEST_CODE_OPTIONS -O0)
+target_compile_options(gtest PRIVATE ${TEST_CODE_OPTIONS})
+target_compile_options(gtest_main PRIVATE ${TEST_CODE_OPTIONS})
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/unit_test_pch.cpp
+     CONTENT "// Carries the precompiled header that every test program reuses.\n")
+add_library(unit_test_pch OBJECT ${CMAKE_BINARY_DIR}/unit_test_pch.cpp)
+target_link_libraries(unit_test_pch PRIVATE gtest)
+target_compile_options(unit_test_pch PRIVATE ${TEST_CODE_OPTIONS})
+if(WIN32)
+  target_precompile_headers(unit_test_pch PRIVATE <windows.h> <gtest/gtest.h>)
+else()
+  target_precompile_headers(unit_test_pch PRIVATE <gtest/gtest.h>)
+endif()
 
 if(WIN32)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh)
@@ -21,10 +40,12 @@ endif()
 function(add_unit_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  target_compile_options(${name} PRIVATE ${TEST_CODE_OPTIONS})
+  target_precompile_headers(${name} REUSE_FROM unit_test_pch)
   if(WIN32)
-    target_link_libraries(${name} PRIVATE ${T_LIBS} com_test_main gmock gtest)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} com_test_main gtest)
   else()
-    target_link_libraries(${name} PRIVATE ${T_LIBS} gmock gtest_main gtest)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} gtest_main gtest)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wineprefix TIMEOUT 600)
