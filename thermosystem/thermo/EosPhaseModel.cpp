@@ -5,6 +5,7 @@
 
 #include "Constants.h"
 #include "IdealGas.h"
+#include "TextCompare.h"
 #include "ThermoError.h"
 
 namespace thermo {
@@ -95,6 +96,17 @@ double EosMixture::molecularWeight(const std::vector<double>& x) const
     double mw = 0;
     for (std::size_t i = 0; i < size(); ++i) mw += x.at(i) * component(i).molecularWeight;
     return mw;
+}
+
+bool EosMixture::isOneSubstance(const std::vector<double>& z) const
+{
+    const EosComponent* substance = nullptr;
+    for (std::size_t i = 0; i < size(); ++i) {
+        if (z.at(i) == 0) continue;
+        if (substance && !equalsIgnoringCase(substance->id, component(i).id)) return false;
+        substance = &component(i);
+    }
+    return true;
 }
 
 }  // namespace thermo

@@ -42,6 +42,8 @@ public:
     // Wilson's estimate ln K_i = ln(Pc_i/P) + 5.373 (1 + w_i)(1 - Tc_i/T).
     std::vector<double> wilsonLogK(double t, double p) const;
     double molecularWeight(const std::vector<double>& x) const;  // g/mol
+    // Whether the components present in z (z_i > 0) are all one substance (one id).
+    bool isOneSubstance(const std::vector<double>& z) const;
 
 private:
     std::shared_ptr<const Databank> m_databank;  // keeps the records alive
