@@ -91,13 +91,29 @@ FlashResult equilibriumAt(const EosMixture& mixture, const std::vector<double>& 
 }
 
 FlashResult saturationFlash(const EosMixture& mixture, const std::vector<double>& feed,
-                            double vaporFraction, SaturationUnknown unknown, double known)
+                            double vaporFraction, SaturationUnknown unknown, double known,
+                            std::optional<double> estimate = std::nullopt)
 {
     requirePositive(unknown == SaturationUnknown::Temperature ? "pressure" : "temperature", known,
                     unknown == SaturationUnknown::Temperature ? "Pa" : "K");
     requireFraction("vapour fraction", vaporFraction);
     const std::vector<double> z = checkedFeed(mixture, feed);
-    const SaturationResult s = saturationPoint(mixture, z, vaporFraction, unknown, known);
+    std::optional<SaturationStart> start;
+    if (estimate) {
+        const bool byT = unknown == SaturationUnknown::Temperature;
+        requirePositive(byT ? "temperature estimate" : "pressure estimate", *estimate,
+                        byT ? "K" : "Pa");
+        // Inside the two-phase region the split at the estimate gives K on the wanted branch.
+        start = SaturationStart{*estimate, {}};
+        const FlashResult split = byT ? equilibriumAt(mixture, z, *estimate, known)
+                                      : equilibriumAt(mixture, z, known, *estimate);
+        if (split.liquidPresent && split.vaporPresent)
+            for (std::size_t i = 0; i < z.size(); ++i)
+                start->logK.push_back(split.liquid[i] > 0 && split.vapor[i] > 0
+                                          ? std::log(split.vapor[i] / split.liquid[i])
+                                          : 0.0);
+    }
+    const SaturationResult s = saturationPoint(mixture, z, vaporFraction, unknown, known, start);
     return {s.temperature, s.pressure, vaporFraction, true, true, s.liquid, s.vapor};
 }
 
@@ -219,24 +235,30 @@ FlashResult flashPS(const EosMixture& mixture, const std::vector<double>& feed, 
     return flashAtPressure(mixture, feed, p, s, kEntropy);
 }
 
-double bubblePointTemperature(const EosMixture& mixture, const std::vector<double>& feed, double p)
+double bubblePointTemperature(const EosMixture& mixture, const std::vector<double>& feed, double p,
+                              std::optional<double> estimate)
 {
-    return flashPVF(mixture, feed, p, 0).temperature;
+    return saturationFlash(mixture, feed, 0, SaturationUnknown::Temperature, p, estimate)
+        .temperature;
 }
 
-double dewPointTemperature(const EosMixture& mixture, const std::vector<double>& feed, double p)
+double dewPointTemperature(const EosMixture& mixture, const std::vector<double>& feed, double p,
+                           std::optional<double> estimate)
 {
-    return flashPVF(mixture, feed, p, 1).temperature;
+    return saturationFlash(mixture, feed, 1, SaturationUnknown::Temperature, p, estimate)
+        .temperature;
 }
 
-double bubblePointPressure(const EosMixture& mixture, const std::vector<double>& feed, double t)
+double bubblePointPressure(const EosMixture& mixture, const std::vector<double>& feed, double t,
+                           std::optional<double> estimate)
 {
-    return flashTVF(mixture, feed, t, 0).pressure;
+    return saturationFlash(mixture, feed, 0, SaturationUnknown::Pressure, t, estimate).pressure;
 }
 
-double dewPointPressure(const EosMixture& mixture, const std::vector<double>& feed, double t)
+double dewPointPressure(const EosMixture& mixture, const std::vector<double>& feed, double t,
+                        std::optional<double> estimate)
 {
-    return flashTVF(mixture, feed, t, 1).pressure;
+    return saturationFlash(mixture, feed, 1, SaturationUnknown::Pressure, t, estimate).pressure;
 }
 
 double overallEnthalpy(const EosMixture& mixture, const FlashResult& state)

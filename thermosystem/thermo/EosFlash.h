@@ -13,6 +13,7 @@
 // Phases are named by molar volume: of two phases the larger volume is the vapour; a single
 // phase by its root (ResidualProperties.h). Errors are ThermoError naming the stage.
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "EosPhaseModel.h"
@@ -28,10 +29,16 @@ FlashResult flashTVF(const EosMixture& mixture, const std::vector<double>& feed,
 FlashResult flashPH(const EosMixture& mixture, const std::vector<double>& feed, double p, double h);
 FlashResult flashPS(const EosMixture& mixture, const std::vector<double>& feed, double p, double s);
 
-double bubblePointTemperature(const EosMixture& mixture, const std::vector<double>& feed, double p);
-double dewPointTemperature(const EosMixture& mixture, const std::vector<double>& feed, double p);
-double bubblePointPressure(const EosMixture& mixture, const std::vector<double>& feed, double t);
-double dewPointPressure(const EosMixture& mixture, const std::vector<double>& feed, double t);
+// `estimate`: a start for the unknown near the wanted one of two solutions (Saturation.h);
+// Wilson's estimate where none is given.
+double bubblePointTemperature(const EosMixture& mixture, const std::vector<double>& feed, double p,
+                              std::optional<double> estimate = std::nullopt);
+double dewPointTemperature(const EosMixture& mixture, const std::vector<double>& feed, double p,
+                           std::optional<double> estimate = std::nullopt);
+double bubblePointPressure(const EosMixture& mixture, const std::vector<double>& feed, double t,
+                           std::optional<double> estimate = std::nullopt);
+double dewPointPressure(const EosMixture& mixture, const std::vector<double>& feed, double t,
+                        std::optional<double> estimate = std::nullopt);
 
 // Overall molar enthalpy [J/mol] and entropy [J/(mol K)] of a result, each phase at its
 // lowest-Gibbs root, as the flashes evaluate it.

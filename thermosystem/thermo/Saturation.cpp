@@ -200,13 +200,16 @@ pureSaturation(const EosMixture& mixture, const std::vector<double>& z, Saturati
 }  // namespace
 
 SaturationResult saturationPoint(const EosMixture& mixture, const std::vector<double>& z,
-                                 double beta, SaturationUnknown unknown, double known)
+                                 double beta, SaturationUnknown unknown, double known,
+                                 const std::optional<SaturationStart>& start)
 {
     const std::size_t n = z.size();
-    double lnS = wilsonStart(mixture, z, beta, unknown, known);
+    double lnS = start ? std::log(start->value) : wilsonStart(mixture, z, beta, unknown, known);
     std::vector<double> logK = unknown == SaturationUnknown::Pressure
                                    ? mixture.wilsonLogK(known, std::exp(lnS))
                                    : mixture.wilsonLogK(std::exp(lnS), known);
+    const bool givenK = start && start->logK.size() == n;
+    if (givenK) logK = start->logK;
     const auto fail = [&](const std::string& why, int steps, double residual, double lnS) {
         const double s = std::exp(lnS);
         const bool byT = unknown == SaturationUnknown::Temperature;
@@ -217,7 +220,7 @@ SaturationResult saturationPoint(const EosMixture& mixture, const std::vector<do
                                " K, P " + formatNumber(byT ? known : s) + " Pa");
     };
     if (mixture.isOneSubstance(z)) return pureSaturation(mixture, z, unknown, known, lnS, fail);
-    substitute(mixture, z, beta, unknown, known, logK, lnS);
+    if (!givenK) substitute(mixture, z, beta, unknown, known, logK, lnS);
     double residual = std::numeric_limits<double>::infinity();
     for (int step = 0; step < kMaxNewtonSteps; ++step) {
         Evaluation e = evaluate(mixture, z, beta, unknown, known, logK, lnS);

@@ -6,6 +6,7 @@
 // material balance for them, improved by successive substitution until ln K settles; Newton
 // steps are scaled to bounded changes. A bubble point is a vapour fraction of 0, a dew point of 1.
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "EosPhaseModel.h"
@@ -19,10 +20,19 @@ struct SaturationResult {
     std::vector<double> liquid, vapor;  // mole fractions
 };
 
+// A start other than Wilson's, to pick one of two solutions (a mixture in its retrograde range has
+// two dew pressures at one temperature): the unknown, and ln K there (from a TP flash) or nothing
+// for Wilson's K at that value.
+struct SaturationStart {
+    double value;
+    std::vector<double> logK;
+};
+
 // `known` is the given T [K] or P [Pa]. Throws ThermoError(NoSolution) naming the stage, the
 // iterations, the residual, T and P when Newton does not converge or reaches the trivial
 // solution x = y (above the mixture's critical point, for example).
 SaturationResult saturationPoint(const EosMixture& mixture, const std::vector<double>& z,
-                                 double vaporFraction, SaturationUnknown unknown, double known);
+                                 double vaporFraction, SaturationUnknown unknown, double known,
+                                 const std::optional<SaturationStart>& start = std::nullopt);
 
 }  // namespace thermo
