@@ -10,15 +10,12 @@
 #include "Saturation.h"
 #include "Stability.h"
 #include "StateChecks.h"
+#include "TemperatureSearch.h"
 #include "ThermoError.h"
 #include "TwoPhaseSplit.h"
 
 namespace thermo {
 namespace {
-
-constexpr double kTemperatureTolerance = 1e-9;  // K
-constexpr double kLowestTemperature = 1;        // K, PH and PS search range
-constexpr double kHighestTemperature = 1e5;     // K
 
 std::vector<double> checkedFeed(const EosMixture& mixture, const std::vector<double>& feed)
 {
@@ -182,25 +179,10 @@ FlashResult flashAtPressure(const EosMixture& mixture, const std::vector<double>
                                formatNumber(target) + " " + quantity.unit + " lies " + side +
                                " that of the feed at " + formatNumber(t) + " K");
     };
-    double lo = 300, hi = 300;
-    double fLo = mismatch(lo), fHi = fLo;
-    while (fLo > 0) {
-        if (lo == kLowestTemperature) throw outOfRange("below", kLowestTemperature);
-        hi = lo;
-        fHi = fLo;
-        lo = std::max(lo / 2, kLowestTemperature);
-        fLo = mismatch(lo);
-    }
-    while (fHi < 0) {
-        if (hi == kHighestTemperature) throw outOfRange("above", kHighestTemperature);
-        lo = hi;
-        fLo = fHi;
-        hi = std::min(hi * 2, kHighestTemperature);
-        fHi = mismatch(hi);
-    }
-    const double t =
-        findBracketedRoot(mismatch, lo, hi, fLo, fHi, kTemperatureTolerance,
-                          std::string("temperature of the ") + quantity.flash + " flash");
+    const double t = findRootOfRising(
+        mismatch, kSearchStartTemperature, kLowestSearchTemperature, kHighestSearchTemperature,
+        kTemperatureTolerance, std::string("temperature of the ") + quantity.flash + " flash",
+        outOfRange);
     return equilibriumAt(mixture, z, t, p);
 }
 

@@ -9,6 +9,7 @@
 #include "BracketedRoot.h"
 #include "LinearSolve.h"
 #include "RachfordRice.h"
+#include "TemperatureSearch.h"
 #include "ThermoError.h"
 
 namespace thermo {
@@ -19,7 +20,6 @@ constexpr double kTolerance = 1e-11;
 constexpr double kTrivialLogK = 1e-5;
 constexpr double kMaxLogStep = 0.1;   // largest Newton change of ln T or ln P
 constexpr double kMaxLogKStep = 1.0;  // ... and of any ln K
-constexpr double kLowestTemperature = 1, kHighestTemperature = 1e5;
 constexpr int kSubstitutions = 50;
 constexpr double kSubstitutionTolerance = 1e-4;
 
@@ -40,8 +40,8 @@ double wilsonStart(const EosMixture& mixture, const std::vector<double>& z, doub
         const double value = rachfordRice(k, z, beta);
         return pressure ? -value : value;
     };
-    double lo = pressure ? std::log(1e-3) : std::log(kLowestTemperature);
-    double hi = pressure ? std::log(1e10) : std::log(kHighestTemperature);
+    double lo = pressure ? std::log(1e-3) : std::log(kLowestSearchTemperature);
+    double hi = pressure ? std::log(1e10) : std::log(kHighestSearchTemperature);
     double fLo = balance(lo), fHi = balance(hi);
     if (fLo >= 0) return lo;
     if (fHi <= 0) return hi;
@@ -159,9 +159,9 @@ double largestMagnitude(const std::vector<double>& v)
 }
 
 // A pure fluid has x = y = z whatever K is: its saturation point is where the liquid and vapour
-// roots have the same fugacity, ln phi_L = ln phi_V, found by Newton in ln S. Where only one
-// root exists the step goes towards the region of three roots: a lone vapour root means T too
-// high or P too low, a lone liquid root the opposite.
+// roots have the same fugacity, ln phi_L = ln phi_V, found by Newton in ln S, safeguarded by a
+// bracket. Where only one root exists the step goes towards the region of three roots: a lone
+// vapour root means T too high or P too low, a lone liquid root the opposite.
 SaturationResult
 pureSaturation(const EosMixture& mixture, const std::vector<double>& z, SaturationUnknown unknown,
                double known, double lnS,
@@ -169,30 +169,43 @@ pureSaturation(const EosMixture& mixture, const std::vector<double>& z, Saturati
 {
     const bool byT = unknown == SaturationUnknown::Temperature;
     double residual = std::numeric_limits<double>::infinity();
+    // ln S known to lie above lo and below hi, narrowed at every step: Newton steps that leave
+    // the bracket, and steps from a lone root, are replaced by its midpoint once it is closed.
+    double lo = -std::numeric_limits<double>::infinity(), hi = -lo;
     for (int step = 0; step < kMaxNewtonSteps; ++step) {
         const double s = std::exp(lnS);
         const double t = byT ? s : known, p = byT ? known : s;
         const EosPhaseProperties liquid = mixture.phase(t, p, z, RootChoice::Liquid);
         const EosPhaseProperties vapor = mixture.phase(t, p, z, RootChoice::Vapor);
+        bool up;  // whether the solution lies above ln S
+        double next;
         if (liquid.residual.onlyRoot) {
-            const bool tooDense = liquid.phase() == Phase::Liquid;
-            lnS += (tooDense == byT ? 1 : -1) * kMaxLogStep / 2;
-            continue;
+            up = (liquid.phase() == Phase::Liquid) == byT;
+            next = lnS + (up ? 1 : -1) * kMaxLogStep / 2;
+        } else {
+            double g = 0, slope = 0;
+            for (std::size_t i = 0; i < z.size(); ++i) {
+                g += z[i] * (liquid.residual.lnPhi[i] - vapor.residual.lnPhi[i]);
+                slope += z[i] * s *
+                         (byT ? liquid.residual.lnPhiT[i] - vapor.residual.lnPhiT[i]
+                              : liquid.residual.lnPhiP[i] - vapor.residual.lnPhiP[i]);
+            }
+            residual = std::fabs(g);
+            if (residual < kTolerance) {
+                if (std::fabs(liquid.volume - vapor.volume) < kTrivialLogK * vapor.volume)
+                    throw fail("the phases became identical (trivial solution)", step, residual,
+                               lnS);
+                return {t, p, z, z};
+            }
+            // The liquid is the stable root (g < 0) below the saturation T, above its P.
+            up = (g < 0) == byT;
+            next = lnS - std::clamp(g / slope, -kMaxLogStep, kMaxLogStep);
         }
-        double g = 0, slope = 0;
-        for (std::size_t i = 0; i < z.size(); ++i) {
-            g += z[i] * (liquid.residual.lnPhi[i] - vapor.residual.lnPhi[i]);
-            slope += z[i] * s *
-                     (byT ? liquid.residual.lnPhiT[i] - vapor.residual.lnPhiT[i]
-                          : liquid.residual.lnPhiP[i] - vapor.residual.lnPhiP[i]);
-        }
-        residual = std::fabs(g);
-        if (residual < kTolerance) {
-            if (std::fabs(liquid.volume - vapor.volume) < kTrivialLogK * vapor.volume)
-                throw fail("the phases became identical (trivial solution)", step, residual, lnS);
-            return {t, p, z, z};
-        }
-        lnS -= std::clamp(g / slope, -kMaxLogStep, kMaxLogStep);
+        (up ? lo : hi) = lnS;
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        if (!(hi - lo > 1e-14 * std::fabs(lnS)))
+            throw fail("no two-phase state (above the critical point?)", step, residual, lnS);
+        lnS = next;
     }
     throw fail("no convergence", kMaxNewtonSteps, residual, lnS);
 }

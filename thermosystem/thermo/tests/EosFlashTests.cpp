@@ -186,6 +186,30 @@ TEST(EosFlashNearCritical, NeverReportsATrivialSplit)
         }
 }
 
+// Up to the critical point a pure fluid has a saturation pressure below Pc with two distinct
+// phases; above Tc the saturation Newton says it found none.
+TEST(EosFlashPure, SaturationApproachesTheCriticalPoint)
+{
+    const EosMixture m(bundledDatabank(), CubicFamily::PengRobinson1976, {"carbon dioxide"});
+    const EosComponent& c = m.component(0);
+    double last = 0;
+    for (double reduced : {0.9, 0.99, 0.999, 0.9999}) {
+        SCOPED_TRACE(reduced);
+        const double t = reduced * c.criticalTemperature;
+        const FlashResult r = flashTVF(m, {1}, t, 0.5);
+        EXPECT_GT(r.pressure, last);
+        EXPECT_LT(r.pressure, c.criticalPressure);
+        const auto liquid = m.phase(t, r.pressure, {1}, RootChoice::Liquid);
+        const auto vapor = m.phase(t, r.pressure, {1}, RootChoice::Vapor);
+        EXPECT_GT(vapor.volume, liquid.volume * (1 + 1e-3));
+        EXPECT_NEAR(liquid.residual.lnPhi[0], vapor.residual.lnPhi[0], 1e-10);
+        last = r.pressure;
+    }
+    EXPECT_GT(last, 0.999 * c.criticalPressure);
+    expectFailure([&] { flashTVF(m, {1}, 1.001 * c.criticalTemperature, 0); }, Failure::NoSolution,
+                  "saturation point");
+}
+
 TEST(EosFlashErrors, NameTheStageAndTheState)
 {
     const EosMixture m(bundledDatabank(), CubicFamily::PengRobinson1976, {"methane", "ethane"});
