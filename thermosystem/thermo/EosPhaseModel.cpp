@@ -1,10 +1,12 @@
 #include "EosPhaseModel.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "Constants.h"
 #include "IdealGas.h"
+#include "StateChecks.h"
 #include "TextCompare.h"
 #include "ThermoError.h"
 
@@ -55,6 +57,11 @@ EosMixture::EosMixture(std::shared_ptr<const Databank> databank, CubicFamily fam
 EosPhaseProperties EosMixture::phase(double t, double p, const std::vector<double>& x,
                                      RootChoice choice) const
 {
+    requirePositive("temperature", t, "K");
+    requirePositive("pressure", p, "Pa");
+    if (x.size() != size())
+        throw ThermoError(Failure::InvalidInput, std::to_string(x.size()) + " mole fractions for " +
+                                                     std::to_string(size()) + " components");
     EosPhaseProperties phase;
     phase.temperature = t;
     phase.pressure = p;

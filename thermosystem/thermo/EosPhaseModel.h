@@ -36,7 +36,8 @@ public:
     const EosComponent& component(std::size_t i) const { return *m_components.at(i); }
     const CubicEos& model() const noexcept { return m_model; }
 
-    // x: mole fractions in the mixture's order summing to 1.
+    // x: mole fractions in the mixture's order summing to 1 (not checked: the flashes pass
+    // normalised ones). Throws ThermoError(InvalidInput) for a wrong count or T, P not positive.
     EosPhaseProperties phase(double t, double p, const std::vector<double>& x,
                              RootChoice choice) const;
     // Wilson's estimate ln K_i = ln(Pc_i/P) + 5.373 (1 + w_i)(1 - Tc_i/T).

@@ -44,7 +44,8 @@ TrialOutcome improveTrial(const EosMixture& mixture, const std::vector<double>& 
             distance += (x[i] - z[i]) * (x[i] - z[i]);
             if (z[i] == 0) continue;
             tm += w[i] * (std::log(w[i]) + lnPhi[i] - d[i] - 1);
-            next[i] = std::exp(d[i] - lnPhi[i]);
+            // Bounded so that a trial amount neither overflows nor vanishes.
+            next[i] = std::exp(std::fmax(-700.0, std::fmin(700.0, d[i] - lnPhi[i])));
             change = std::fmax(change, std::fabs(std::log(next[i]) - std::log(w[i])));
         }
         outcome = {std::fmin(tm, outcome.tm), x, phase.volume, iteration};
@@ -69,6 +70,8 @@ StabilityResult testStability(const EosMixture& mixture, const std::vector<doubl
             ++present;
         }
 
+    StabilityResult result{true, 0, {}, false, 0};
+    if (present < 2) return result;  // one substance: a trial is the feed itself
     std::vector<std::vector<double>> trials;
     const std::vector<double> logK = mixture.wilsonLogK(t, p);
     std::vector<double> vapor(size), liquid(size);
@@ -90,8 +93,6 @@ StabilityResult testStability(const EosMixture& mixture, const std::vector<doubl
             trials.push_back(rich);
         }
 
-    StabilityResult result{true, 0, {}, false, 0};
-    if (present < 2) return result;
     for (const std::vector<double>& trial : trials) {
         const TrialOutcome outcome = improveTrial(mixture, d, z, trial, t, p);
         result.iterations += outcome.iterations;

@@ -123,6 +123,24 @@ INSTANTIATE_TEST_SUITE_P(Cubic, EosTwoPhaseFlash, ::testing::ValuesIn(kTwoPhaseC
                              return name;
                          });
 
+// A little water in a gas condenses as a nearly pure liquid; the trial phase rich in water
+// finds it where Wilson's K alone might not.
+TEST(EosStability, FindsANearlyPureWaterPhase)
+{
+    const EosMixture m(bundledDatabank(), CubicFamily::PengRobinson1976, {"methane", "water"});
+    const std::vector<double> z = {0.98, 0.02};
+    const StabilityResult stability = testStability(m, z, 300, 5e6);
+    ASSERT_FALSE(stability.stable);
+    EXPECT_LT(stability.tangentPlaneDistance, 0);
+    const FlashResult r = flashTP(m, z, 300, 5e6);
+    ASSERT_TRUE(r.liquidPresent && r.vaporPresent);
+    EXPECT_GT(r.liquid[1], 0.99);
+    EXPECT_GT(r.vaporFraction, 0.98);
+    // The same gas at 400 K holds its water: one vapour phase.
+    const FlashResult hot = flashTP(m, z, 400, 5e6);
+    EXPECT_TRUE(hot.vaporPresent && !hot.liquidPresent);
+}
+
 // Across the bubble and dew points the overall enthalpy moves by cp dT only: no jump.
 TEST(EosFlashContinuity, EnthalpyIsContinuousThroughBubbleAndDewPoints)
 {
