@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,10 @@
 
 namespace thermo {
 namespace {
+
+// How far the vapour fraction of a TP flash at a saturation point may lie from the one asked
+// for: the flash's own tolerance is far smaller, a spurious point lies far beyond.
+constexpr double kSaturationFractionTolerance = 0.05;
 
 std::vector<double> checkedFeed(const EosMixture& mixture, const std::vector<double>& feed)
 {
@@ -59,18 +64,24 @@ FlashResult equilibriumAt(const EosMixture& mixture, const std::vector<double>& 
 {
     const StabilityResult stability = testStability(mixture, z, t, p);
     if (stability.stable) return singlePhase(mixture, z, t, p);
-    // ln K from the trial phase: it is the vapour if it is the lighter of the two.
-    std::vector<double> logK(z.size(), 0.0);
-    const std::vector<double> estimate = mixture.wilsonLogK(t, p);
+    // ln K from the trial phase (it is the vapour if it is the lighter of the two); if the split
+    // from there collapses, Wilson's K.
+    std::vector<double> fromTrial(z.size(), 0.0);
+    std::vector<double> wilson = mixture.wilsonLogK(t, p);
+    for (double& lnK : wilson) lnK = std::clamp(lnK, -50.0, 50.0);
     for (std::size_t i = 0; i < z.size(); ++i) {
         if (z[i] == 0 || stability.trial[i] == 0) {
-            logK[i] = std::clamp(estimate[i], -50.0, 50.0);
+            fromTrial[i] = wilson[i];
             continue;
         }
         const double ratio = std::log(stability.trial[i] / z[i]);
-        logK[i] = stability.trialIsLighter ? ratio : -ratio;
+        fromTrial[i] = stability.trialIsLighter ? ratio : -ratio;
     }
-    const SplitResult split = splitTwoPhases(mixture, z, t, p, logK);
+    SplitResult split = splitTwoPhases(mixture, z, t, p, fromTrial);
+    if (!(split.converged && split.twoPhases)) {
+        SplitResult second = splitTwoPhases(mixture, z, t, p, wilson);
+        if (second.converged && second.twoPhases) split = std::move(second);
+    }
     if (!split.converged)
         throw ThermoError(Failure::NoSolution,
                           "TP flash: the two-phase split did not converge in " +
@@ -87,31 +98,152 @@ FlashResult equilibriumAt(const EosMixture& mixture, const std::vector<double>& 
     return twoPhases(mixture, t, p, split.vaporFraction, split.liquid, split.vapor);
 }
 
+// ln K of a two-phase result, or nothing for a single phase.
+std::vector<double> logKOf(const FlashResult& split)
+{
+    std::vector<double> logK;
+    if (!(split.liquidPresent && split.vaporPresent)) return logK;
+    for (std::size_t i = 0; i < split.liquid.size(); ++i)
+        logK.push_back(split.liquid[i] > 0 && split.vapor[i] > 0
+                           ? std::log(split.vapor[i] / split.liquid[i])
+                           : 0.0);
+    return logK;
+}
+
+FlashResult flashAt(const EosMixture& mixture, const std::vector<double>& z,
+                    SaturationUnknown unknown, double known, double value)
+{
+    return unknown == SaturationUnknown::Temperature ? equilibriumAt(mixture, z, value, known)
+                                                     : equilibriumAt(mixture, z, known, value);
+}
+
+// A start for the saturation Newton from TP flashes, for when Wilson's start leads it astray
+// (near a critical point it tends to the trivial solution). The stability test behind each flash
+// says on which side of the wanted vapour fraction a value of the unknown lies; bisecting its
+// logarithm until a two-phase result comes within 0.025 of that fraction gives K values close
+// to the point's. Nothing when the bracket closes without such a result (no point exists there).
+std::optional<SaturationStart> startFromFlashes(const EosMixture& mixture,
+                                                const std::vector<double>& z, double beta,
+                                                SaturationUnknown unknown, double known)
+{
+    const bool byT = unknown == SaturationUnknown::Temperature;
+    const double lowest = std::log(byT ? kLowestSearchTemperature : 1.0);
+    const double highest = std::log(byT ? kHighestSearchTemperature : 1e10);
+    struct Probe {
+        double excess;  // rises with ln S: the vapour fraction rises with T and falls with P
+        FlashResult result;
+    };
+    // A flash that fails gives no direction: excess NaN ends the search.
+    const auto probe = [&](double lnS) {
+        FlashResult r;
+        try {
+            r = flashAt(mixture, z, unknown, known, std::exp(lnS));
+        } catch (const ThermoError&) {
+            return Probe{std::numeric_limits<double>::quiet_NaN(), FlashResult{}};
+        }
+        const bool split = r.liquidPresent && r.vaporPresent;
+        const double fraction = split ? r.vaporFraction : (r.vaporPresent ? 1 + 1e-9 : -1e-9);
+        return Probe{(fraction - beta) * (byT ? 1 : -1), std::move(r)};
+    };
+    const auto close = [&](const Probe& p) {
+        return !logKOf(p.result).empty() &&
+               std::fabs(p.result.vaporFraction - beta) < kSaturationFractionTolerance / 2;
+    };
+    double lo =
+        std::clamp(std::log(wilsonEstimate(mixture, z, beta, unknown, known)), lowest, highest);
+    double hi = lo;
+    Probe pLo = probe(lo), pHi = pLo;
+    // Within a factor of 16 of Wilson's estimate: beyond, the flashes leave the fluid's range.
+    const double reach = 4 * std::log(2.0);
+    const double first = lo;
+    while (pLo.excess > 0 && lo > std::max(lowest, first - reach)) {
+        hi = lo;
+        pHi = std::move(pLo);
+        lo = std::max(lo - std::log(2.0), lowest);
+        pLo = probe(lo);
+    }
+    while (pHi.excess < 0 && hi < std::min(highest, first + reach)) {
+        lo = hi;
+        pLo = std::move(pHi);
+        hi = std::min(hi + std::log(2.0), highest);
+        pHi = probe(hi);
+    }
+    if (!(pLo.excess <= 0 && pHi.excess >= 0)) return std::nullopt;
+    for (int step = 0; step < 100 && hi - lo > 1e-12; ++step) {
+        for (const Probe* p : {&pLo, &pHi})
+            if (close(*p))
+                return SaturationStart{byT ? p->result.temperature : p->result.pressure,
+                                       logKOf(p->result)};
+        const double middle = 0.5 * (lo + hi);
+        Probe p = probe(middle);
+        if (std::isnan(p.excess)) return std::nullopt;
+        if (p.excess > 0) {
+            hi = middle;
+            pHi = std::move(p);
+        } else {
+            lo = middle;
+            pLo = std::move(p);
+        }
+    }
+    return std::nullopt;
+}
+
 FlashResult saturationFlash(const EosMixture& mixture, const std::vector<double>& feed,
                             double vaporFraction, SaturationUnknown unknown, double known,
                             std::optional<double> estimate = std::nullopt)
 {
-    requirePositive(unknown == SaturationUnknown::Temperature ? "pressure" : "temperature", known,
-                    unknown == SaturationUnknown::Temperature ? "Pa" : "K");
+    const bool byT = unknown == SaturationUnknown::Temperature;
+    requirePositive(byT ? "pressure" : "temperature", known, byT ? "Pa" : "K");
     requireFraction("vapour fraction", vaporFraction);
     const std::vector<double> z = checkedFeed(mixture, feed);
-    std::optional<SaturationStart> start;
+    const auto resultOf = [&](const SaturationResult& s) {
+        return FlashResult{s.temperature, s.pressure, vaporFraction, true, true, s.liquid, s.vapor};
+    };
+    // A solution of the saturation equations is the point only if the TP flash there agrees:
+    // one phase, or two at about the vapour fraction asked for. Otherwise it is a spurious
+    // stationary point of the tangent-plane distance inside the two-phase region, which Newton
+    // can reach from a poor start. (A stability test of the phases would be stricter but also
+    // rejects points of a region with a third phase, which this package does not compute.)
+    const auto stable = [&](const SaturationResult& s) {
+        const FlashResult r = flashAt(mixture, z, unknown, known, byT ? s.temperature : s.pressure);
+        return !(r.liquidPresent && r.vaporPresent) ||
+               std::fabs(r.vaporFraction - vaporFraction) < kSaturationFractionTolerance;
+    };
+    const auto spurious = [&](const SaturationResult& s) {
+        return ThermoError(Failure::NoSolution,
+                           "saturation point (vapour fraction " + formatNumber(vaporFraction) +
+                               "): the solution at " + stateText(s.temperature, s.pressure) +
+                               " is not a stable pair of phases");
+    };
     if (estimate) {
-        const bool byT = unknown == SaturationUnknown::Temperature;
         requirePositive(byT ? "temperature estimate" : "pressure estimate", *estimate,
                         byT ? "K" : "Pa");
         // Inside the two-phase region the split at the estimate gives K on the wanted branch.
-        start = SaturationStart{*estimate, {}};
-        const FlashResult split = byT ? equilibriumAt(mixture, z, *estimate, known)
-                                      : equilibriumAt(mixture, z, known, *estimate);
-        if (split.liquidPresent && split.vaporPresent)
-            for (std::size_t i = 0; i < z.size(); ++i)
-                start->logK.push_back(split.liquid[i] > 0 && split.vapor[i] > 0
-                                          ? std::log(split.vapor[i] / split.liquid[i])
-                                          : 0.0);
+        const SaturationStart start{*estimate,
+                                    logKOf(flashAt(mixture, z, unknown, known, *estimate))};
+        const SaturationResult s =
+            saturationPoint(mixture, z, vaporFraction, unknown, known, start);
+        if (!stable(s)) throw spurious(s);
+        return resultOf(s);
     }
+    std::string firstFailure;
+    try {
+        const SaturationResult s = saturationPoint(mixture, z, vaporFraction, unknown, known);
+        if (stable(s)) return resultOf(s);
+        firstFailure = spurious(s).what();
+    } catch (const ThermoError& wilsonFailure) {
+        if (wilsonFailure.failure() != Failure::NoSolution || mixture.isOneSubstance(z)) throw;
+        firstFailure = wilsonFailure.what();
+    }
+    const std::optional<SaturationStart> start =
+        startFromFlashes(mixture, z, vaporFraction, unknown, known);
+    if (!start)
+        throw ThermoError(Failure::NoSolution, firstFailure +
+                                                   "; TP flashes found no two-phase state at "
+                                                   "this vapour fraction either");
     const SaturationResult s = saturationPoint(mixture, z, vaporFraction, unknown, known, start);
-    return {s.temperature, s.pressure, vaporFraction, true, true, s.liquid, s.vapor};
+    if (!stable(s)) throw spurious(s);
+    return resultOf(s);
 }
 
 struct OverallQuantity {

@@ -23,10 +23,10 @@ constexpr double kMaxLogKStep = 1.0;  // ... and of any ln K
 constexpr int kSubstitutions = 50;
 constexpr double kSubstitutionTolerance = 1e-4;
 
-// Wilson's T or P for which the split at the vapour fraction closes: the unknown's logarithm
-// found between the values where the Wilson K of the components present are all >= 1 or <= 1.
-double wilsonStart(const EosMixture& mixture, const std::vector<double>& z, double beta,
-                   SaturationUnknown unknown, double known)
+// The unknown's logarithm, found between the values where the Wilson K of the components present
+// are all >= 1 or <= 1.
+double logWilsonEstimate(const EosMixture& mixture, const std::vector<double>& z, double beta,
+                         SaturationUnknown unknown, double known)
 {
     const bool pressure = unknown == SaturationUnknown::Pressure;
     const auto logK = [&](double lnS) {
@@ -71,8 +71,9 @@ void substitute(const EosMixture& mixture, const std::vector<double>& z, double 
             x[i] = split.liquid[i] / sumX;
             y[i] = split.vapor[i] / sumY;
         }
-        const auto& lnPhiL = mixture.phase(t, p, x, RootChoice::LowestGibbs).residual.lnPhi;
-        const auto& lnPhiV = mixture.phase(t, p, y, RootChoice::LowestGibbs).residual.lnPhi;
+        const std::vector<double> lnPhiL =
+            mixture.phase(t, p, x, RootChoice::Liquid).residual.lnPhi;
+        const std::vector<double> lnPhiV = mixture.phase(t, p, y, RootChoice::Vapor).residual.lnPhi;
         std::vector<double> next(z.size()), slope(z.size());
         double change = 0;
         for (std::size_t i = 0; i < z.size(); ++i) {
@@ -131,8 +132,8 @@ Evaluation evaluate(const EosMixture& mixture, const std::vector<double>& z, dou
     std::vector<double> xn(x), yn(y);
     for (double& v : xn) v /= sumX;
     for (double& v : yn) v /= sumY;
-    const EosPhaseProperties liquid = mixture.phase(t, p, xn, RootChoice::LowestGibbs);
-    const EosPhaseProperties vapor = mixture.phase(t, p, yn, RootChoice::LowestGibbs);
+    const EosPhaseProperties liquid = mixture.phase(t, p, xn, RootChoice::Liquid);
+    const EosPhaseProperties vapor = mixture.phase(t, p, yn, RootChoice::Vapor);
     const ResidualPhase& l = liquid.residual;
     const ResidualPhase& v = vapor.residual;
     const bool byT = unknown == SaturationUnknown::Temperature;
@@ -212,12 +213,19 @@ pureSaturation(const EosMixture& mixture, const std::vector<double>& z, Saturati
 
 }  // namespace
 
+double wilsonEstimate(const EosMixture& mixture, const std::vector<double>& z, double beta,
+                      SaturationUnknown unknown, double known)
+{
+    return std::exp(logWilsonEstimate(mixture, z, beta, unknown, known));
+}
+
 SaturationResult saturationPoint(const EosMixture& mixture, const std::vector<double>& z,
                                  double beta, SaturationUnknown unknown, double known,
                                  const std::optional<SaturationStart>& start)
 {
     const std::size_t n = z.size();
-    double lnS = start ? std::log(start->value) : wilsonStart(mixture, z, beta, unknown, known);
+    double lnS =
+        start ? std::log(start->value) : logWilsonEstimate(mixture, z, beta, unknown, known);
     std::vector<double> logK = unknown == SaturationUnknown::Pressure
                                    ? mixture.wilsonLogK(known, std::exp(lnS))
                                    : mixture.wilsonLogK(std::exp(lnS), known);

@@ -28,6 +28,11 @@ struct SaturationStart {
     std::vector<double> logK;
 };
 
+// Wilson's estimate of the unknown: the T or P where the split of Wilson's K at the vapour
+// fraction closes.
+double wilsonEstimate(const EosMixture& mixture, const std::vector<double>& z, double vaporFraction,
+                      SaturationUnknown unknown, double known);
+
 // `known` is the given T [K] or P [Pa]. Throws ThermoError(NoSolution) naming the stage, the
 // iterations, the residual, T and P when Newton does not converge or reaches the trivial
 // solution x = y (above the mixture's critical point, for example).

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "LinearSolve.h"
 #include "RachfordRice.h"
@@ -9,7 +10,7 @@
 namespace thermo {
 namespace {
 
-constexpr int kMaxSubstitutions = 200;
+constexpr int kMaxSubstitutions = 2000;  // slow only near a critical point
 constexpr int kMaxNewtonSteps = 50;
 constexpr int kAccelerationPeriod = 5;
 constexpr double kTolerance = 1e-10;    // in ln K, and in ln f_V - ln f_L
@@ -128,14 +129,26 @@ bool newtonSplit(const EosMixture& mixture, const std::vector<double>& z, double
         };
         for (int halving = 0; halving < 60 && !inside(scale); ++halving) scale /= 2;
         if (!inside(scale)) return false;
-        for (std::size_t a = 0; a < m; ++a) v[present[a]] += scale * delta[a];
-        double vaporTotal = 0;
-        std::vector<double> liquid(z.size(), 0.0);
-        for (std::size_t i : present) {
-            vaporTotal += v[i];
-            liquid[i] = z[i] - v[i];
-        }
-        s = stateOf(mixture, z, t, p, vaporTotal, normalized(liquid), normalized(v));
+        // ... and then until the Gibbs energy falls: near a critical point the Hessian is
+        // nearly singular and a full step overshoots.
+        const auto stepped = [&](double f) {
+            std::vector<double> vapor(z.size(), 0.0), liquid(z.size(), 0.0);
+            double vaporTotal = 0;
+            for (std::size_t a = 0; a < m; ++a) {
+                const std::size_t i = present[a];
+                vapor[i] = v[i] + f * delta[a];
+                liquid[i] = z[i] - vapor[i];
+                vaporTotal += vapor[i];
+            }
+            return std::make_pair(vapor, stateOf(mixture, z, t, p, vaporTotal, normalized(liquid),
+                                                 normalized(vapor)));
+        };
+        auto next = stepped(scale);
+        for (int halving = 0; halving < 30 && next.second.gibbs > s.gibbs + 1e-14; ++halving)
+            next = stepped(scale /= 2);
+        if (next.second.gibbs > s.gibbs + 1e-14) return false;
+        v = std::move(next.first);
+        s = std::move(next.second);
     }
     return false;
 }

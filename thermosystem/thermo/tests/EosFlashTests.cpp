@@ -228,6 +228,33 @@ TEST(EosFlashPure, SaturationApproachesTheCriticalPoint)
                   "saturation point");
 }
 
+// Bubble and dew points of methane/ethane up to its critical region (about 260-269 K and
+// 6.5-6.8 MPa with PR): each is a true boundary of the two-phase region that the TP flash finds,
+// not a spurious solution of the saturation equations nor the trivial one.
+TEST(EosFlashNearCritical, BubbleAndDewPointsBoundTheTwoPhaseRegion)
+{
+    const EosMixture m(bundledDatabank(), CubicFamily::PengRobinson1976, {"methane", "ethane"});
+    const std::vector<double> z = {0.5, 0.5};
+    const auto phasesAt = [&](double t, double p) {
+        const FlashResult r = flashTP(m, z, t, p);
+        return int(r.liquidPresent) + int(r.vaporPresent);
+    };
+    for (double t : {250.0, 260.0, 265.0}) {
+        SCOPED_TRACE(t);
+        const double bubble = bubblePointPressure(m, z, t);
+        EXPECT_EQ(2, phasesAt(t, bubble * (1 - 1e-3)));
+        EXPECT_EQ(1, phasesAt(t, bubble * (1 + 1e-3)));
+    }
+    for (double p : {5.5e6, 6.0e6, 6.5e6}) {
+        SCOPED_TRACE(p);
+        const double dew = dewPointTemperature(m, z, p);
+        EXPECT_EQ(2, phasesAt(dew - 0.05, p));
+        EXPECT_EQ(1, phasesAt(dew + 0.05, p));
+    }
+    // Above the cricondentherm there is no dew point.
+    expectFailure([&] { dewPointPressure(m, z, 275); }, Failure::NoSolution, "saturation point");
+}
+
 TEST(EosFlashErrors, NameTheStageAndTheState)
 {
     const EosMixture m(bundledDatabank(), CubicFamily::PengRobinson1976, {"methane", "ethane"});
