@@ -16,9 +16,10 @@ namespace thermo {
 namespace {
 
 const std::vector<std::string> kCpColumns = {"cprpp_A", "cprpp_B", "cprpp_C", "cprpp_D", "cprpp_E"};
-const std::vector<std::string> kRequiredComponentColumns = {
-    "name",    "mw_g_per_mol", "tc_K",    "pc_Pa",   "omega",        "cprpp_A",
-    "cprpp_B", "cprpp_C",      "cprpp_D", "cprpp_E", "cprpp_Tmin_K", "cprpp_Tmax_K"};
+const std::vector<std::string> kRequiredComponentColumns = {"name", "tc_K", "pc_Pa", "omega"};
+// Given together or not at all: a component without them has no ideal-gas properties.
+const std::vector<std::string> kCpGroup = {"cprpp_A", "cprpp_B",      "cprpp_C",     "cprpp_D",
+                                           "cprpp_E", "cprpp_Tmin_K", "cprpp_Tmax_K"};
 // Every column of the bundled file; the ones not required are optional, and those the model
 // does not use (critical volume, the second Cp set, sources) are read by nobody.
 const std::vector<std::string> kComponentColumns = {
@@ -81,7 +82,9 @@ EosComponent componentOf(const CsvTable& table, const CsvTable::Row& row, const 
         if (!(value > 0)) table.fail(row, column, "must be positive");
         return value;
     };
-    c.molecularWeight = positive("mw_g_per_mol");
+    c.molecularWeight = table.optionalNumber(row, "mw_g_per_mol");
+    if (!std::isnan(c.molecularWeight) && !(c.molecularWeight > 0))
+        table.fail(row, "mw_g_per_mol", "must be positive or empty");
     c.normalBoilingPoint = table.optionalNumber(row, "tb_K");
     if (!std::isnan(c.normalBoilingPoint) && !(c.normalBoilingPoint > 0))
         table.fail(row, "tb_K", "must be positive or empty");
@@ -90,13 +93,20 @@ EosComponent componentOf(const CsvTable& table, const CsvTable::Row& row, const 
     c.acentricFactor = table.number(row, "omega");
     if (!isQuarticForm(table.text(row, "cprpp_eqno")))
         table.fail(row, "cprpp_eqno", "only the polynomial forms 4, 5 and 100 are read");
-    // The files give Cp in J/(kmol K); the records hold Cp/R.
-    for (std::size_t k = 0; k < kCpColumns.size(); ++k)
-        c.heatCapacity.a[k] = table.number(row, kCpColumns[k]) / (1000 * kGasConstant);
-    c.heatCapacity.tMin = positive("cprpp_Tmin_K");
-    c.heatCapacity.tMax = table.number(row, "cprpp_Tmax_K");
-    if (!(c.heatCapacity.tMax > c.heatCapacity.tMin))
-        table.fail(row, "cprpp_Tmax_K", "must be above cprpp_Tmin_K");
+    const bool anyCp = std::any_of(kCpGroup.begin(), kCpGroup.end(), [&](const std::string& col) {
+        return !table.text(row, col).empty();
+    });
+    if (anyCp) {
+        // The files give Cp in J/(kmol K); the records hold Cp/R. A missing field of the group
+        // is an error here, naming it.
+        HeatCapacityPolynomial cp;
+        for (std::size_t k = 0; k < kCpColumns.size(); ++k)
+            cp.a[k] = table.number(row, kCpColumns[k]) / (1000 * kGasConstant);
+        cp.tMin = positive("cprpp_Tmin_K");
+        cp.tMax = table.number(row, "cprpp_Tmax_K");
+        if (!(cp.tMax > cp.tMin)) table.fail(row, "cprpp_Tmax_K", "must be above cprpp_Tmin_K");
+        c.heatCapacity = cp;
+    }
     c.source = source;
     return c;
 }

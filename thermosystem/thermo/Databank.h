@@ -25,13 +25,15 @@ struct EosComponent {
     std::string id;  // unique, compared case-insensitively
     std::string cas;
     std::string formula;
-    double molecularWeight;      // g/mol
+    double molecularWeight;      // g/mol; NaN where none is given
     double normalBoilingPoint;   // K; NaN where none is given
     double criticalTemperature;  // K
     double criticalPressure;     // Pa
     double acentricFactor;
-    HeatCapacityPolynomial heatCapacity;  // ideal gas, Cp/R
-    std::string source;                   // "bundled" or the user's file name
+    // Ideal gas, Cp/R; none for a component given without it (then its enthalpy, entropy and heat
+    // capacities are not available, only volumes and fugacities).
+    std::optional<HeatCapacityPolynomial> heatCapacity;
+    std::string source;  // "bundled" or the user's file name
 };
 
 struct InteractionParameter {

@@ -297,6 +297,12 @@ FlashResult flashAtPressure(const EosMixture& mixture, const std::vector<double>
                                                      " must be a number, not " +
                                                      formatNumber(target));
     const std::vector<double> z = checkedFeed(mixture, feed);
+    for (std::size_t i = 0; i < z.size(); ++i)
+        if (z[i] > 0 && !mixture.component(i).heatCapacity)
+            throw ThermoError(Failure::InvalidInput,
+                              std::string(quantity.flash) + " flash: component '" +
+                                  mixture.component(i).id +
+                                  "' has no ideal-gas heat capacity in the databank");
     if (mixture.isOneSubstance(z))
         if (const std::optional<FlashResult> boiling =
                 boilingState(mixture, z, p, target, quantity))

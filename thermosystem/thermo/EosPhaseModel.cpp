@@ -1,6 +1,7 @@
 #include "EosPhaseModel.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -69,7 +70,11 @@ EosPhaseProperties EosMixture::phase(double t, double p, const std::vector<doubl
     double h = 0, s = 0, cp = 0;
     for (std::size_t i = 0; i < size(); ++i) {
         if (x.at(i) == 0) continue;
-        const HeatCapacityPolynomial& gas = component(i).heatCapacity;
+        if (!component(i).heatCapacity) {
+            h = s = cp = std::numeric_limits<double>::quiet_NaN();
+            break;
+        }
+        const HeatCapacityPolynomial& gas = *component(i).heatCapacity;
         h += x[i] * idealGasEnthalpy(gas, t);
         s += x[i] * (idealGasEntropy(gas, t, p) - kGasConstant * std::log(x[i]));
         cp += x[i] * idealGasHeatCapacity(gas, t);

@@ -42,7 +42,7 @@ public:
                              RootChoice choice) const;
     // Wilson's estimate ln K_i = ln(Pc_i/P) + 5.373 (1 + w_i)(1 - Tc_i/T).
     std::vector<double> wilsonLogK(double t, double p) const;
-    double molecularWeight(const std::vector<double>& x) const;  // g/mol
+    double molecularWeight(const std::vector<double>& x) const;  // g/mol; NaN if one is unknown
     // Whether the components present in z (z_i > 0) are all one substance (one id).
     bool isOneSubstance(const std::vector<double>& z) const;
 

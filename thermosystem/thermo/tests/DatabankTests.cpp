@@ -11,6 +11,7 @@
 
 #include "Constants.h"
 #include "Databank.h"
+#include "EosFlash.h"
 #include "IdealGas.h"
 #include "ThermoTestSupport.h"
 
@@ -49,7 +50,7 @@ TEST(BundledDatabank, HoldsEveryRowOfTheShippedFiles)
     // The RPP set (ChemSep) at 298.15 K, in J/(kmol K) in the file.
     const double t = 298.15;
     EXPECT_NEAR((37981 + t * (-74.622 + t * (0.3019 + t * (-0.00028327 + t * 9.0711e-08)))) / 1000,
-                idealGasHeatCapacity(methane->heatCapacity, t), 1e-10);
+                idealGasHeatCapacity(*methane->heatCapacity, t), 1e-10);
     EXPECT_TRUE(std::isnan(db->findComponent("carbon dioxide")->normalBoilingPoint));
 
     const auto pair = db->interaction(CubicFamily::PengRobinson1976, "ethane", "methane");
@@ -83,6 +84,21 @@ TEST(UserDatabank, ReplacesAddsAndOverrides)
     EXPECT_EQ(190.56, bundledDatabank()->findComponent("methane")->criticalTemperature);
 }
 
+// A component given only by its critical constants has volumes and fugacities, but no
+// ideal-gas properties: enthalpy is NaN and a PH flash says why.
+TEST(UserDatabank, CriticalConstantsAloneGiveVolumesButNoEnthalpy)
+{
+    const auto db = withUser("name,tc_K,pc_Pa,omega\nmy gas,300,5000000,0.1\n");
+    const EosMixture m(db, CubicFamily::PengRobinson1976, {"my gas"});
+    const EosPhaseProperties phase = m.phase(400, 1e6, {1}, RootChoice::LowestGibbs);
+    EXPECT_GT(phase.volume, 0);
+    EXPECT_TRUE(std::isfinite(phase.residual.lnPhi[0]));
+    EXPECT_TRUE(std::isnan(phase.enthalpy));
+    EXPECT_TRUE(std::isnan(m.molecularWeight({1})));
+    expectFailure([&] { flashPH(m, {1}, 1e6, 0); }, Failure::InvalidInput,
+                  "'my gas' has no ideal-gas heat capacity");
+}
+
 struct MalformedCase {
     const char* label;
     std::string components;
@@ -106,7 +122,9 @@ const MalformedCase kMalformed[] = {
          "newgas,74-82-9,,20,100,150,4000000,0.01,100,29000,0,0,0,0,50,1000\n",
      "", "field cas"},
     {"unknown column", "name,tc_K,pc_Pa,omega,colour\n", "", "line 1: unknown column 'colour'"},
-    {"missing column", "name,tc_K,pc_Pa\n", "", "lacks the column 'mw_g_per_mol'"},
+    {"missing column", "name,tc_K,pc_Pa\n", "", "lacks the column 'omega'"},
+    {"incomplete Cp set", "name,tc_K,pc_Pa,omega,cprpp_A,cprpp_B\nnewgas,150,4000000,0.01,29000,\n",
+     "", "line 2, field cprpp_B: '' is not a number"},
     {"other Cp form",
      std::string(kComponentHeader) + "newgas,,,20,100,150,4000000,0.01,16,29000,0,0,0,0,50,1000\n",
      "", "field cprpp_eqno"},

@@ -32,14 +32,14 @@ EosMixture rowMixture(CubicFamily family, const std::vector<Compound>& compounds
                       const std::vector<Pair>& pairs = {})
 {
     std::ostringstream components, kij;
-    components << "name,mw_g_per_mol,tc_K,pc_Pa,omega,cprpp_A,cprpp_B,cprpp_C,cprpp_D,cprpp_E,"
-                  "cprpp_Tmin_K,cprpp_Tmax_K\n";
+    // Only what an equation-of-state row needs: no molecular weight, no heat capacity.
+    components << "name,tc_K,pc_Pa,omega\n";
     components.precision(17);
     std::vector<std::string> ids;
     for (std::size_t k = 0; k < compounds.size(); ++k) {
         ids.push_back("c" + std::to_string(k + 1));
-        components << ids.back() << ",100," << compounds[k].tc << ',' << compounds[k].pc << ','
-                   << compounds[k].omega << ",29100,0,0,0,0,50,1500\n";
+        components << ids.back() << ',' << compounds[k].tc << ',' << compounds[k].pc << ','
+                   << compounds[k].omega << '\n';
     }
     kij << "name_i,name_j,kij\n";
     for (const Pair& p : pairs) kij << ids[p.i] << ',' << ids[p.j] << ',' << p.kij << '\n';
