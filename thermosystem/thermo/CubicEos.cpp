@@ -80,7 +80,7 @@ double alphaSlope(CubicFamily family, double w) noexcept
 
 CubicEos::CubicEos(CubicFamily family, std::vector<CriticalConstants> components,
                    std::vector<std::vector<double>> kij)
-    : m_family(family), m_constants(cubicConstants(family)), m_components(std::move(components))
+    : m_constants(cubicConstants(family)), m_components(std::move(components))
 {
     m_kij = checkedKij(std::move(kij), m_components.size());
     for (std::size_t i = 0; i < m_components.size(); ++i) {

@@ -40,7 +40,6 @@ public:
              std::vector<std::vector<double>> kij);
 
     std::size_t size() const noexcept override { return m_components.size(); }
-    CubicFamily family() const noexcept { return m_family; }
     ResidualDerivatives residual(double t, double v, const std::vector<double>& n) const override;
     std::vector<double> volumeRoots(double t, double p,
                                     const std::vector<double>& n) const override;
@@ -56,7 +55,6 @@ private:
     };
     RootAttraction rootAttraction(std::size_t i, double t) const;
 
-    CubicFamily m_family;
     CubicConstants m_constants;
     std::vector<CriticalConstants> m_components;
     std::vector<double> m_b, m_sqrtAc, m_m;
