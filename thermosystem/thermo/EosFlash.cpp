@@ -204,7 +204,7 @@ FlashResult saturationFlash(const EosMixture& mixture, const std::vector<double>
     // stationary point of the tangent-plane distance inside the two-phase region, which Newton
     // can reach from a poor start. (A stability test of the phases would be stricter but also
     // rejects points of a region with a third phase, which this package does not compute.)
-    const auto stable = [&](const SaturationResult& s) {
+    const auto agreesWithFlash = [&](const SaturationResult& s) {
         const FlashResult r = flashAt(mixture, z, unknown, known, byT ? s.temperature : s.pressure);
         return !(r.liquidPresent && r.vaporPresent) ||
                std::fabs(r.vaporFraction - vaporFraction) < kSaturationFractionTolerance;
@@ -223,13 +223,13 @@ FlashResult saturationFlash(const EosMixture& mixture, const std::vector<double>
                                     logKOf(flashAt(mixture, z, unknown, known, *estimate))};
         const SaturationResult s =
             saturationPoint(mixture, z, vaporFraction, unknown, known, start);
-        if (!stable(s)) throw spurious(s);
+        if (!agreesWithFlash(s)) throw spurious(s);
         return resultOf(s);
     }
     std::string firstFailure;
     try {
         const SaturationResult s = saturationPoint(mixture, z, vaporFraction, unknown, known);
-        if (stable(s)) return resultOf(s);
+        if (agreesWithFlash(s)) return resultOf(s);
         firstFailure = spurious(s).what();
     } catch (const ThermoError& wilsonFailure) {
         if (wilsonFailure.failure() != Failure::NoSolution || mixture.isOneSubstance(z)) throw;
@@ -242,7 +242,7 @@ FlashResult saturationFlash(const EosMixture& mixture, const std::vector<double>
                                                    "; TP flashes found no two-phase state at "
                                                    "this vapour fraction either");
     const SaturationResult s = saturationPoint(mixture, z, vaporFraction, unknown, known, start);
-    if (!stable(s)) throw spurious(s);
+    if (!agreesWithFlash(s)) throw spurious(s);
     return resultOf(s);
 }
 

@@ -3,7 +3,9 @@
 //        from its trial phase (TwoPhaseSplit). A result has two phases only if the split
 //        converged away from the trivial solution; a case that does not converge throws.
 //  PVF, TVF  the saturation Newton at the given vapour fraction (Saturation), so bubble and dew
-//        points are PVF/TVF at 0 and 1.
+//        points are PVF/TVF at 0 and 1. A solution counts only if the TP flash there agrees
+//        with it; when Wilson's start fails or gives a spurious solution, TP flashes bisect the
+//        unknown to a start inside the two-phase region.
 //  PH, PS  the overall enthalpy (entropy) of the TP flash rises with T at fixed P; it is solved
 //        for T on a bracket found by doubling/halving from 300 K. A feed of one substance boils
 //        at one temperature, where h jumps by the heat of vaporisation: a target inside the jump
