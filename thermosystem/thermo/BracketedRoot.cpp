@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <algorithm>
 #include <utility>
 
 #include "ThermoError.h"
@@ -87,6 +88,30 @@ double findBracketedRoot(const std::function<double(double)>& f, double a, doubl
     }
     throw ThermoError(Failure::NoSolution, what + ": no convergence in " +
                                                std::to_string(kMaxIterations) + " iterations");
+}
+
+double
+findRootOfRising(const std::function<double(double)>& f, double start, double lowest,
+                 double highest, double tolerance, const std::string& what,
+                 const std::function<ThermoError(const char* side, double bound)>& outOfRange)
+{
+    double lo = start, hi = start;
+    double fLo = f(lo), fHi = fLo;
+    while (fLo > 0) {
+        if (lo == lowest) throw outOfRange("below", lowest);
+        hi = lo;
+        fHi = fLo;
+        lo = std::max(lo / 2, lowest);
+        fLo = f(lo);
+    }
+    while (fHi < 0) {
+        if (hi == highest) throw outOfRange("above", highest);
+        lo = hi;
+        fLo = fHi;
+        hi = std::min(hi * 2, highest);
+        fHi = f(hi);
+    }
+    return findBracketedRoot(f, lo, hi, fLo, fHi, tolerance, what);
 }
 
 }  // namespace thermo

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "ThermoError.h"
+
 namespace thermo {
 
 // Returns x in [a, b] with f(x) = 0 to within `tolerance` in x (plus a few ulps of x). fa and fb
@@ -12,5 +14,13 @@ namespace thermo {
 // reached, NotFinite when f returns a NaN.
 double findBracketedRoot(const std::function<double(double)>& f, double a, double b, double fa,
                          double fb, double tolerance, const std::string& what);
+
+// The root of a function that rises with x, on a bracket found by halving and doubling x from
+// `start` within [lowest, highest]; then findBracketedRoot. When f stays positive down to
+// `lowest` (negative up to `highest`) it throws outOfRange("below", lowest) (or "above").
+double
+findRootOfRising(const std::function<double(double)>& f, double start, double lowest,
+                 double highest, double tolerance, const std::string& what,
+                 const std::function<ThermoError(const char* side, double bound)>& outOfRange);
 
 }  // namespace thermo

@@ -10,17 +10,15 @@
 #include "BracketedRoot.h"
 #include "RachfordRice.h"
 #include "StateChecks.h"
+#include "TemperatureSearch.h"
 #include "ThermoError.h"
 #include "VaporPressure.h"
 
 namespace thermo {
 namespace {
 
-constexpr double kTemperatureTolerance = 1e-9;   // K
 constexpr double kLogPressureTolerance = 1e-13;  // in ln(P/Pa)
 constexpr double kVaporFractionTolerance = 1e-15;
-constexpr double kLowestTemperature = 1;     // K, PH search range
-constexpr double kHighestTemperature = 1e5;  // K
 
 std::vector<double> checkedFeed(const IdealMixture& mixture, const std::vector<double>& feed)
 {
@@ -170,25 +168,10 @@ FlashResult flashAtPressure(const IdealMixture& mixture, const std::vector<doubl
                                                     " lies " + side + " that of the feed at " +
                                                     formatNumber(t) + " K");
     };
-    double lo = 300, hi = 300;
-    double fLo = mismatch(lo), fHi = fLo;
-    while (fLo > 0) {
-        if (lo == kLowestTemperature) throw outOfRange("below", kLowestTemperature);
-        hi = lo;
-        fHi = fLo;
-        lo = std::max(lo / 2, kLowestTemperature);
-        fLo = mismatch(lo);
-    }
-    while (fHi < 0) {
-        if (hi == kHighestTemperature) throw outOfRange("above", kHighestTemperature);
-        lo = hi;
-        fLo = fHi;
-        hi = std::min(hi * 2, kHighestTemperature);
-        fHi = mismatch(hi);
-    }
-    const double t =
-        findBracketedRoot(mismatch, lo, hi, fLo, fHi, kTemperatureTolerance,
-                          std::string("temperature of the ") + quantity.flash + " flash");
+    const double t = findRootOfRising(
+        mismatch, kSearchStartTemperature, kLowestSearchTemperature, kHighestSearchTemperature,
+        kTemperatureTolerance, std::string("temperature of the ") + quantity.flash + " flash",
+        outOfRange);
     return equilibriumAt(mixture, z, t, p);
 }
 

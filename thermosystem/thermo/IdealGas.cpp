@@ -45,23 +45,35 @@ double extendedEntropy(const HeatCapacityPolynomial& p, double t)
 
 }  // namespace
 
+double idealGasHeatCapacity(const HeatCapacityPolynomial& p, double temperature)
+{
+    return polynomialHeatCapacity(p, std::clamp(temperature, p.tMin, p.tMax));
+}
+
+double idealGasEnthalpy(const HeatCapacityPolynomial& p, double temperature)
+{
+    return extendedEnthalpy(p, temperature) - extendedEnthalpy(p, kReferenceTemperature);
+}
+
+double idealGasEntropy(const HeatCapacityPolynomial& p, double temperature, double pressure)
+{
+    return extendedEntropy(p, temperature) - extendedEntropy(p, kReferenceTemperature) -
+           kGasConstant * std::log(pressure / kReferencePressure);
+}
+
 double idealGasHeatCapacity(const PureComponent& component, double temperature)
 {
-    const HeatCapacityPolynomial& p = component.heatCapacity;
-    return polynomialHeatCapacity(p, std::clamp(temperature, p.tMin, p.tMax));
+    return idealGasHeatCapacity(component.heatCapacity, temperature);
 }
 
 double idealGasEnthalpy(const PureComponent& component, double temperature)
 {
-    const HeatCapacityPolynomial& p = component.heatCapacity;
-    return extendedEnthalpy(p, temperature) - extendedEnthalpy(p, kReferenceTemperature);
+    return idealGasEnthalpy(component.heatCapacity, temperature);
 }
 
 double idealGasEntropy(const PureComponent& component, double temperature, double pressure)
 {
-    const HeatCapacityPolynomial& p = component.heatCapacity;
-    return extendedEntropy(p, temperature) - extendedEntropy(p, kReferenceTemperature) -
-           kGasConstant * std::log(pressure / kReferencePressure);
+    return idealGasEntropy(component.heatCapacity, temperature, pressure);
 }
 
 }  // namespace thermo

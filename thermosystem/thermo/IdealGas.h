@@ -7,6 +7,12 @@
 
 namespace thermo {
 
+// The same of a Cp polynomial alone (the equation-of-state records carry their own).
+double idealGasHeatCapacity(const HeatCapacityPolynomial& cp, double temperature);  // J/(mol K)
+double idealGasEnthalpy(const HeatCapacityPolynomial& cp, double temperature);      // J/mol
+double idealGasEntropy(const HeatCapacityPolynomial& cp, double temperature,
+                       double pressure);  // J/(mol K)
+
 double idealGasHeatCapacity(const PureComponent& component, double temperature);  // J/(mol K)
 double idealGasEnthalpy(const PureComponent& component, double temperature);      // J/mol
 // At the given pressure [Pa].

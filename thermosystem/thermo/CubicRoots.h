@@ -1,0 +1,12 @@
+// Real roots of z^3 + c2 z^2 + c1 z + c0 above a bound, by safeguarded Newton steps on the
+// monotonic pieces between the stationary points. Only arithmetic and sqrt, so the roots are the
+// same bits on every IEEE platform (no trigonometric Cardano formula).
+#pragma once
+#include <vector>
+
+namespace thermo {
+
+// Every root z > lower, ascending; a double root once.
+std::vector<double> cubicRootsAbove(double c2, double c1, double c0, double lower);
+
+}  // namespace thermo
