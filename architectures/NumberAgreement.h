@@ -20,8 +20,8 @@ std::map<std::string, std::uint64_t> parse(const std::string& output);
 std::uint64_t ulpDistance(std::uint64_t a, std::uint64_t b);
 
 struct Agreement {
-    std::size_t identical = 0;  // values with the same bits
-    std::size_t oneUlp = 0;     // values one unit in the last place apart
+    std::size_t identical = 0;        // values with the same bits
+    std::size_t oneUlp = 0;           // values one unit in the last place apart
     std::vector<std::string> faults;  // a value missing from either side, or further apart
 
     bool agrees() const { return faults.empty(); }

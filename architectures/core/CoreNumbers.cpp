@@ -1,12 +1,16 @@
-// core-numbers: what one build of the Windows-free thermodynamics computes for the calculations
-// that arch-numbers makes through the DLLs (a TP flash, a bubble point and a PH flash of an
-// equimolar benzene/toluene mixture at 101325 Pa), each double printed with its exact bits, so
-// that the i686 and x86_64 builds of the core can be compared value by value.
+// core-numbers: what one build of the Windows-free thermodynamics computes, each double printed
+// with its exact bits, so that the i686 and x86_64 builds of the core can be compared value by
+// value: the calculations that arch-numbers makes through the DLLs (a TP flash, a bubble point
+// and a PH flash of an equimolar benzene/toluene mixture at 101325 Pa on the ideal model), and
+// the same three on Peng-Robinson and SRK for a natural gas in its two-phase region.
 // Output: one line per value, "name bits decimal"; exit code 0, or 1 with the reason on stderr.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Databank.h"
+#include "EosFlash.h"
 #include "Flash.h"
 #include "NumberAgreement.h"
 #include "PhaseModel.h"
@@ -15,20 +19,38 @@
 namespace {
 
 using numbers::print;
+using thermo::CubicFamily;
+using thermo::EosMixture;
 using thermo::FlashResult;
 using thermo::IdealMixture;
 using thermo::Phase;
 
-void printPhase(const std::string& prefix, const IdealMixture& mixture, Phase phase,
+double phaseEnthalpy(const IdealMixture& mixture, Phase phase, const FlashResult& state,
+                     const std::vector<double>& x)
+{
+    return mixture.enthalpy(phase, state.temperature, x);
+}
+
+double phaseEnthalpy(const EosMixture& mixture, Phase phase, const FlashResult& state,
+                     const std::vector<double>& x)
+{
+    const thermo::RootChoice root =
+        phase == Phase::Vapor ? thermo::RootChoice::Vapor : thermo::RootChoice::Liquid;
+    return mixture.phase(state.temperature, state.pressure, x, root).enthalpy;
+}
+
+template <class Mixture>
+void printPhase(const std::string& prefix, const Mixture& mixture, Phase phase,
                 const FlashResult& state, const std::vector<double>& fractions)
 {
     for (std::size_t i = 0; i < fractions.size(); ++i)
         print(prefix + ".fraction" + std::to_string(i), fractions[i]);
     if (!fractions.empty())
-        print(prefix + ".enthalpy", mixture.enthalpy(phase, state.temperature, fractions));
+        print(prefix + ".enthalpy", phaseEnthalpy(mixture, phase, state, fractions));
 }
 
-void print(const std::string& label, const IdealMixture& mixture, const FlashResult& state)
+template <class Mixture>
+void print(const std::string& label, const Mixture& mixture, const FlashResult& state)
 {
     print(label + ".temperature", state.temperature);
     print(label + ".pressure", state.pressure);
@@ -38,19 +60,32 @@ void print(const std::string& label, const IdealMixture& mixture, const FlashRes
     printPhase(label + ".Liquid", mixture, Phase::Liquid, state, state.liquid);
 }
 
+// A TP flash, the bubble point at its pressure and a PH flash back to the TP flash's enthalpy.
+template <class Mixture>
+void printFlashes(const std::string& label, const Mixture& mixture, const std::vector<double>& feed,
+                  double t, double p)
+{
+    const FlashResult tp = thermo::flashTP(mixture, feed, t, p);
+    print(label + "tp", mixture, tp);
+    print(label + "bubble", mixture, thermo::flashPVF(mixture, feed, p, 0.0));
+    print(label + "ph", mixture,
+          thermo::flashPH(mixture, feed, p, thermo::overallEnthalpy(mixture, tp)));
+}
+
 }  // namespace
 
 int main()
 {
     try {
-        const IdealMixture mixture = IdealMixture::fromIds({"benzene", "toluene"});
-        const std::vector<double> feed{0.5, 0.5};
-        const FlashResult tp = thermo::flashTP(mixture, feed, 368.0, 101325.0);
-        print("tp", mixture, tp);
-        print("bubble", mixture, thermo::flashPVF(mixture, feed, 101325.0, 0.0));
-        // The enthalpy of the TP flash back in: a PH flash that must find 368 K again.
-        print("ph", mixture,
-              thermo::flashPH(mixture, feed, 101325.0, thermo::overallEnthalpy(mixture, tp)));
+        printFlashes("", IdealMixture::fromIds({"benzene", "toluene"}), {0.5, 0.5}, 368.0,
+                     101325.0);
+        const std::vector<std::string> gas{"methane",   "ethane",         "propane", "n-butane",
+                                           "n-pentane", "carbon dioxide", "nitrogen"};
+        const std::vector<double> gasFeed{0.70, 0.10, 0.07, 0.05, 0.04, 0.02, 0.02};
+        for (const auto& [label, family] : {std::pair{"pr.", CubicFamily::PengRobinson1976},
+                                            std::pair{"srk.", CubicFamily::SoaveRedlichKwong}})
+            printFlashes(label, EosMixture(thermo::bundledDatabank(), family, gas), gasFeed, 230.0,
+                         3.0e6);
     } catch (const thermo::ThermoError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -29,7 +29,10 @@ ProgramOutput run(const std::string& command)
     return result;
 }
 
-std::string quoted(const std::string& path) { return "'" + path + "'"; }
+std::string quoted(const std::string& path)
+{
+    return "'" + path + "'";
+}
 
 TEST(CoreArchitectureAgreementTest, FlashBubblePointAndPHFlashAgree)
 {
