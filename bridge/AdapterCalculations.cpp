@@ -4,6 +4,7 @@
 
 #include "BridgeValues.h"
 #include "Bstr.h"
+#include "FlashTypes.h"
 #include "MaterialRequest.h"
 #include "PackageFailure.h"
 #include "PropertyVocabulary.h"
@@ -17,19 +18,6 @@ namespace {
 constexpr LONG kUnknownPhaseStatus = 0;
 constexpr LONG kAtEquilibrium = 1;
 
-// Properties of a pair of phases in 1.1; derivatives carry the name before the first dot.
-bool isTwoPhaseProperty(const CString& property)
-{
-    CString base = property;
-    for (int i = 0; i < base.GetLength(); ++i)
-        if (base[i] == '.') {
-            base = base.Left(i);
-            break;
-        }
-    return sameText(base, "kvalue") || sameText(base, "logKvalue") ||
-           sameText(base, "surfaceTension");
-}
-
 // One of the two conditions a 1.1 flash is given: property, basis, phase label.
 HRESULT flashCondition(const char* property, const char* basis, const CString& phase, Variant& spec)
 {
@@ -39,19 +27,6 @@ HRESULT flashCondition(const char* property, const char* basis, const CString& p
     items.Add(phase);
     return makeTexts(items, spec.get());
 }
-
-struct FlashMapping {
-    const char* flashType;
-    const char* first;   // fixed on "Overall"
-    const char* second;  // "Overall" too, or the vapour's phase fraction
-    bool vapourFraction;
-};
-
-const FlashMapping kFlashes[] = {
-    {"TP", "temperature", "pressure", false},      {"PT", "temperature", "pressure", false},
-    {"PH", "pressure", "enthalpy", false},         {"PS", "pressure", "entropy", false},
-    {"TVF", "temperature", "phaseFraction", true}, {"PVF", "pressure", "phaseFraction", true},
-};
 
 }  // namespace
 
@@ -105,9 +80,7 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcEquilibrium(IDispatch* materialOb
 {
     return reported("CalcEquilibrium", [&]() -> HRESULT {
         const CString type = textOf(flashType);
-        const FlashMapping* flash = nullptr;
-        for (const FlashMapping& known : kFlashes)
-            if (sameText(type, known.flashType)) flash = &known;
+        const FlashMapping* flash = flashOfType(type);
         if (!flash)
             return fail(ECapeNoImplHR, "the flash type '" + type +
                                            "' has no counterpart in a CAPE-OPEN 1.1 package (TP, "

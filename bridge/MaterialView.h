@@ -137,17 +137,13 @@ private:
     HRESULT current(ComPtr<ICapeThermoMaterialObject>& material);
     // Our phase id of one of the package's labels; ECapeInvalidArgument for another label.
     HRESULT phaseIdOf(BSTR label, CString& phaseId);
-    // The phase id a property of that phase is kept under: temperature and pressure are the
-    // material's, whatever the phase.
-    static CString storedPhase(const CString& property, const CString& phaseId);
     // Both labels of a two-phase call must be the package's.
     HRESULT checkPhasePair(const VARIANT& labels);
-    // Only moles (or no basis) are kept.
-    HRESULT checkBasis(BSTR basis);
+    // The material's values while the request lasts (MaterialValues11).
     HRESULT read(BSTR property, const CString& phaseId, BSTR basis, VARIANT* results);
     HRESULT write(BSTR property, const CString& phaseId, BSTR basis, const VARIANT& values);
-    // One number of the material's overall values.
-    HRESULT readOne(const char* property, double& value);
+    HRESULT readTP(const CString& phaseId, double* temperature, double* pressure,
+                   VARIANT* composition);
     HRESULT notImplemented(const char* what);
     template <class Arg>
     HRESULT materialIdentification(const char* operation,
