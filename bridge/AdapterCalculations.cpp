@@ -6,6 +6,7 @@
 #include "Bstr.h"
 #include "FlashTypes.h"
 #include "MaterialRequest.h"
+#include "MaterialValues11.h"
 #include "PackageFailure.h"
 #include "PropertyVocabulary.h"
 #include "SafeArrayData.h"
@@ -174,6 +175,9 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, V
         MaterialRequest request;
         hr = beginRequest(request, *material.get(), present, kAtEquilibrium);
         if (FAILED(hr)) return hr;
+        // Where a 0.9.3 package would store them: the one phase the host named, else Overall.
+        request.view().keepTwoPhaseValuesOn(phaseIds.GetSize() == 1 ? phaseIds[0]
+                                                                    : CString(kOverallPhase));
         for (int i = 0; i < labels.GetSize(); ++i) {
             const Bstr label = Bstr::fromAnsi(labels[i]);
             if (!label.valid()) return E_OUTOFMEMORY;

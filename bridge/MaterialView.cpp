@@ -22,7 +22,8 @@ CMaterialView::CMaterialView(ICapeThermoMaterialObject& material,
                              std::shared_ptr<const PackagePhases> phases,
                              std::shared_ptr<const PackageCompounds> compounds,
                              std::shared_ptr<const MaterialViewTypes> types) noexcept
-    : m_phases(std::move(phases)), m_compounds(std::move(compounds)), m_types(std::move(types))
+    : m_phases(std::move(phases)), m_compounds(std::move(compounds)), m_types(std::move(types)),
+      m_twoPhaseId(kOverallPhase)
 {
     material.AddRef();
     m_material = ComPtr<ICapeThermoMaterialObject>(&material);
@@ -239,7 +240,7 @@ HRESULT STDMETHODCALLTYPE CMaterialView::GetTwoPhaseProp(BSTR property, VARIANT 
 {
     return material("GetTwoPhaseProp", [&]() -> HRESULT {
         const HRESULT hr = checkPhasePair(phaseLabels);
-        return FAILED(hr) ? hr : read(property, kOverallPhase, basis, results);
+        return FAILED(hr) ? hr : read(property, m_twoPhaseId, basis, results);
     });
 }
 
@@ -296,7 +297,7 @@ HRESULT STDMETHODCALLTYPE CMaterialView::SetTwoPhaseProp(BSTR property, VARIANT 
 {
     return material("SetTwoPhaseProp", [&]() -> HRESULT {
         const HRESULT hr = checkPhasePair(phaseLabels);
-        return FAILED(hr) ? hr : write(property, kOverallPhase, basis, values);
+        return FAILED(hr) ? hr : write(property, m_twoPhaseId, basis, values);
     });
 }
 

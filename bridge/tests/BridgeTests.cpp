@@ -263,6 +263,10 @@ TEST_F(BridgeTest, CalcPropGivesEachPhasesEnthalpyAndTheKValues)
 
     ASSERT_EQ(S_OK, calcProp({"kvalue"}, {"Vapor", "Liquid"}, nullptr)) << threadErrorDescription();
     expectNear(f.k, read("kvalue", "Overall"), 1e-9);
+
+    // As a 0.9.3 package does: stored on the one phase the host named.
+    ASSERT_EQ(S_OK, calcProp({"kvalue"}, {"VaporLiquid"}, "Mixture")) << threadErrorDescription();
+    expectNear(f.k, read("kvalue", "VaporLiquid"), 1e-9);
 }
 
 TEST_F(BridgeTest, ConstantsAndListsAreThePackagesUnderOurPhaseIds)
