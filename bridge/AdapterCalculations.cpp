@@ -7,6 +7,7 @@
 #include "FlashTypes.h"
 #include "MaterialRequest.h"
 #include "MaterialValues11.h"
+#include "OverallMixture.h"
 #include "PackageFailure.h"
 #include "PropertyVocabulary.h"
 #include "SafeArrayData.h"
@@ -135,8 +136,14 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, V
         for (int i = 0; i < names.GetSize(); ++i)
             (isTwoPhaseProperty(names[i]) ? pair : single).Add(names[i]);
         CStringArray labels;
+        // Overall: the phases with material are calculated and mixed.
+        bool overall = false;
         if (single.GetSize() > 0) {
             for (int i = 0; i < phaseIds.GetSize(); ++i) {
+                if (sameText(phaseIds[i], kOverallPhase)) {
+                    overall = true;
+                    continue;
+                }
                 const PackagePhase* phase = m_phases->byPhaseId(phaseIds[i]);
                 if (!phase)
                     return fail(ECapeInvalidArgumentHR,
@@ -155,9 +162,26 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, V
             vapourLiquid.Add(vapour->label);
             vapourLiquid.Add(liquid->label);
         }
+        for (int i = 0; overall && i < single.GetSize(); ++i)
+            if (!isMixedFromPhases(single[i]))
+                return fail(ECapeInvalidArgumentHR,
+                            "'" + single[i] +
+                                "' of Overall is not mixed from the phases (enthalpy, entropy, "
+                                "the energies and the volume are)");
         ComPtr<ICapeThermoMaterialObject> material;
         HRESULT hr = callingMaterial(materialObject, material);
         if (FAILED(hr)) return hr;
+        std::vector<MixedPhase> mixed;
+        if (overall) {
+            hr = phasesWithMaterial(*material.get(), *m_phases, m_failures, mixed);
+            if (FAILED(hr)) return hr;
+            for (const MixedPhase& part : mixed) {
+                bool listed = false;
+                for (int i = 0; i < labels.GetSize() && !listed; ++i)
+                    listed = sameText(labels[i], part.phase->label);
+                if (!listed) labels.Add(part.phase->label);
+            }
+        }
         ComPtr<ICapeThermoPropertyRoutine> routine;
         hr =
             packageInterface(IID_ICapeThermoPropertyRoutine, "ICapeThermoPropertyRoutine", routine);
@@ -191,6 +215,10 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, V
             hr = routine->CalcTwoPhaseProp(*pairList.get(), *pairLabels.get());
             if (FAILED(hr))
                 return packageFailed(hr, IID_ICapeThermoPropertyRoutine, "CalcTwoPhaseProp");
+        }
+        for (int i = 0; overall && i < single.GetSize(); ++i) {
+            hr = storeOverallMixture(*material.get(), single[i], mixed, m_failures);
+            if (FAILED(hr)) return hr;
         }
         return S_OK;
     });

@@ -261,6 +261,11 @@ TEST_F(BridgeTest, CalcPropGivesEachPhasesEnthalpyAndTheKValues)
     EXPECT_NEAR(ideal::phaseEnthalpy(cs, f.y, true, 375.0), one("enthalpy", "Vapor"), 1e-6);
     EXPECT_NEAR(ideal::phaseEnthalpy(cs, f.x, false, 375.0), one("enthalpy", "Liquid"), 1e-6);
 
+    // Overall: mixed from the phases with material, as a 0.9.3 package answers it.
+    ASSERT_EQ(S_OK, calcProp({"enthalpy"}, {"Overall"}, "Mixture")) << threadErrorDescription();
+    EXPECT_NEAR(ideal::totalEnthalpy(cs, f), one("enthalpy", "Overall"), 1e-6);
+    EXPECT_EQ(kCapeInvalidArgument, calcProp({"fugacity"}, {"Overall"}, "Mixture"));
+
     ASSERT_EQ(S_OK, calcProp({"kvalue"}, {"Vapor", "Liquid"}, nullptr)) << threadErrorDescription();
     expectNear(f.k, read("kvalue", "Overall"), 1e-9);
 

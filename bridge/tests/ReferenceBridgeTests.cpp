@@ -183,6 +183,17 @@ TEST_F(ReferenceBridgeTest, BothSidesGiveTheSameFlashesAndProperties)
             ASSERT_EQ(S_OK, bridged.calcProp("enthalpy", phase));
             expectSame(classic.get("enthalpy", phase), bridged.get("enthalpy", phase), "enthalpy");
         }
+        // The bridge mixes the overall enthalpy from the phases' (our 0.9.3 side does not
+        // calculate it; a host sums the same way).
+        double mixed = 0.0;
+        for (const char* phase : {"Vapor", "Liquid"}) {
+            const Values amount = classic.get("phaseFraction", phase),
+                         h = classic.get("enthalpy", phase);
+            ASSERT_TRUE(amount.size() == 1 && h.size() == 1) << phase;
+            mixed += amount[0] * h[0];
+        }
+        ASSERT_EQ(S_OK, bridged.calcProp("enthalpy", "Overall")) << lastError();
+        expectSame({mixed}, bridged.get("enthalpy", "Overall"), "overall enthalpy");
         const Values vapour = classic.get("phaseFraction", "Vapor");
         ASSERT_EQ(1u, vapour.size());
         EXPECT_GT(vapour[0], 0.0) << "each case splits the feed into two phases";
