@@ -124,14 +124,16 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, V
                                                     VARIANT phases, BSTR calcType)
 {
     return reported("CalcProp", [&]() -> HRESULT {
-        if (sameText(textOf(calcType), "Pure"))
-            return fail(ECapeNoImplHR, "a CAPE-OPEN 1.1 package calculates no properties of pure "
-                                       "components on a material (calculation type 'Pure')");
         CStringArray names, phaseIds;
         if (FAILED(readTexts(props, names)) || names.GetSize() == 0)
             return fail(ECapeInvalidArgumentHR, "the properties are not a list of names");
         if (FAILED(readTexts(phases, phaseIds)))
             return fail(ECapeInvalidArgumentHR, "the phases are not a list of phase ids");
+        if (sameText(textOf(calcType), "Pure")) {
+            ComPtr<ICapeThermoMaterialObject> material;
+            const HRESULT hr = callingMaterial(materialObject, material);
+            return FAILED(hr) ? hr : calcPureProperties(*material.get(), names, phaseIds);
+        }
         CStringArray single, pair;
         for (int i = 0; i < names.GetSize(); ++i)
             (isTwoPhaseProperty(names[i]) ? pair : single).Add(names[i]);
@@ -247,6 +249,13 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::PropCheck(IDispatch*, VARIANT props, 
             hr = makeTexts(pair, pairLabels.get());
             if (FAILED(hr)) return hr;
         }
+        // Pure-component properties the compound interface gives are available too.
+        CStringArray byTemperature, byPressure;
+        ComPtr<ICapeThermoCompounds> compounds;
+        if (SUCCEEDED(m_package->query(IID_ICapeThermoCompounds, compounds))) {
+            hr = dependentPropertyNames(*compounds.get(), byTemperature, byPressure);
+            if (FAILED(hr)) return hr;
+        }
         SafeArrayHolder answers(
             SafeArrayCreateVector(VT_BOOL, 0, static_cast<ULONG>(names.GetSize())));
         if (!answers.get()) return E_OUTOFMEMORY;
@@ -255,7 +264,9 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::PropCheck(IDispatch*, VARIANT props, 
             if (!name.valid()) return E_OUTOFMEMORY;
             VARIANT_BOOL answer = VARIANT_FALSE;
             clearThreadErrorInfo();
-            if (isTwoPhaseProperty(names[i])) {
+            if (containsText(byTemperature, names[i]) || containsText(byPressure, names[i])) {
+                answer = VARIANT_TRUE;
+            } else if (isTwoPhaseProperty(names[i])) {
                 if (pairLabels.type() != VT_EMPTY)
                     hr = routine->CheckTwoPhasePropSpec(name.get(), *pairLabels.get(), &answer);
             } else {

@@ -75,6 +75,13 @@ bool sameText(const CString& a, const char* b) noexcept
     return a.CompareNoCase(b ? b : "") == 0;
 }
 
+bool containsText(const CStringArray& texts, const CString& text) noexcept
+{
+    for (int i = 0; i < texts.GetSize(); ++i)
+        if (sameText(texts[i], text)) return true;
+    return false;
+}
+
 bool isTwoPhaseProperty(const CString& property)
 {
     CString base = property;
