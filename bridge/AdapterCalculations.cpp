@@ -83,10 +83,13 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcEquilibrium(IDispatch* materialOb
     return reported("CalcEquilibrium", [&]() -> HRESULT {
         const CString type = textOf(flashType);
         const FlashMapping* flash = flashOfType(type);
+        // Refused as 0.9.3 packages refuse a flash type they do not know, and as a 1.1 package
+        // refuses a specification it cannot read.
         if (!flash)
-            return fail(ECapeNoImplHR, "the flash type '" + type +
-                                           "' has no counterpart in a CAPE-OPEN 1.1 package (TP, "
-                                           "PT, PH, PS, TVF and PVF have)");
+            return fail(ECapeInvalidArgumentHR,
+                        "the flash type '" + type +
+                            "' has no counterpart in a CAPE-OPEN 1.1 package (TP, PT, PH, PS, TVF "
+                            "and PVF have)");
         ComPtr<ICapeThermoMaterialObject> material;
         HRESULT hr = callingMaterial(materialObject, material);
         if (FAILED(hr)) return hr;
