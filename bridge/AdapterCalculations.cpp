@@ -4,7 +4,10 @@
 
 #include "BridgeValues.h"
 #include "Bstr.h"
+#include "FlashTypes.h"
 #include "MaterialRequest.h"
+#include "MaterialValues11.h"
+#include "OverallMixture.h"
 #include "PackageFailure.h"
 #include "PropertyVocabulary.h"
 #include "SafeArrayData.h"
@@ -17,19 +20,6 @@ namespace {
 constexpr LONG kUnknownPhaseStatus = 0;
 constexpr LONG kAtEquilibrium = 1;
 
-// Properties of a pair of phases in 1.1; derivatives carry the name before the first dot.
-bool isTwoPhaseProperty(const CString& property)
-{
-    CString base = property;
-    for (int i = 0; i < base.GetLength(); ++i)
-        if (base[i] == '.') {
-            base = base.Left(i);
-            break;
-        }
-    return sameText(base, "kvalue") || sameText(base, "logKvalue") ||
-           sameText(base, "surfaceTension");
-}
-
 // One of the two conditions a 1.1 flash is given: property, basis, phase label.
 HRESULT flashCondition(const char* property, const char* basis, const CString& phase, Variant& spec)
 {
@@ -39,19 +29,6 @@ HRESULT flashCondition(const char* property, const char* basis, const CString& p
     items.Add(phase);
     return makeTexts(items, spec.get());
 }
-
-struct FlashMapping {
-    const char* flashType;
-    const char* first;   // fixed on "Overall"
-    const char* second;  // "Overall" too, or the vapour's phase fraction
-    bool vapourFraction;
-};
-
-const FlashMapping kFlashes[] = {
-    {"TP", "temperature", "pressure", false},      {"PT", "temperature", "pressure", false},
-    {"PH", "pressure", "enthalpy", false},         {"PS", "pressure", "entropy", false},
-    {"TVF", "temperature", "phaseFraction", true}, {"PVF", "pressure", "phaseFraction", true},
-};
 
 }  // namespace
 
@@ -105,13 +82,14 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcEquilibrium(IDispatch* materialOb
 {
     return reported("CalcEquilibrium", [&]() -> HRESULT {
         const CString type = textOf(flashType);
-        const FlashMapping* flash = nullptr;
-        for (const FlashMapping& known : kFlashes)
-            if (sameText(type, known.flashType)) flash = &known;
+        const FlashMapping* flash = flashOfType(type);
+        // Refused as 0.9.3 packages refuse a flash type they do not know, and as a 1.1 package
+        // refuses a specification it cannot read.
         if (!flash)
-            return fail(ECapeNoImplHR, "the flash type '" + type +
-                                           "' has no counterpart in a CAPE-OPEN 1.1 package (TP, "
-                                           "PT, PH, PS, TVF and PVF have)");
+            return fail(ECapeInvalidArgumentHR,
+                        "the flash type '" + type +
+                            "' has no counterpart in a CAPE-OPEN 1.1 package (TP, PT, PH, PS, TVF "
+                            "and PVF have)");
         ComPtr<ICapeThermoMaterialObject> material;
         HRESULT hr = callingMaterial(materialObject, material);
         if (FAILED(hr)) return hr;
@@ -149,20 +127,28 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, V
                                                     VARIANT phases, BSTR calcType)
 {
     return reported("CalcProp", [&]() -> HRESULT {
-        if (sameText(textOf(calcType), "Pure"))
-            return fail(ECapeNoImplHR, "a CAPE-OPEN 1.1 package calculates no properties of pure "
-                                       "components on a material (calculation type 'Pure')");
         CStringArray names, phaseIds;
         if (FAILED(readTexts(props, names)) || names.GetSize() == 0)
             return fail(ECapeInvalidArgumentHR, "the properties are not a list of names");
         if (FAILED(readTexts(phases, phaseIds)))
             return fail(ECapeInvalidArgumentHR, "the phases are not a list of phase ids");
+        if (sameText(textOf(calcType), "Pure")) {
+            ComPtr<ICapeThermoMaterialObject> material;
+            const HRESULT hr = callingMaterial(materialObject, material);
+            return FAILED(hr) ? hr : calcPureProperties(*material.get(), names, phaseIds);
+        }
         CStringArray single, pair;
         for (int i = 0; i < names.GetSize(); ++i)
             (isTwoPhaseProperty(names[i]) ? pair : single).Add(names[i]);
         CStringArray labels;
+        // Overall: the phases with material are calculated and mixed.
+        bool overall = false;
         if (single.GetSize() > 0) {
             for (int i = 0; i < phaseIds.GetSize(); ++i) {
+                if (sameText(phaseIds[i], kOverallPhase)) {
+                    overall = true;
+                    continue;
+                }
                 const PackagePhase* phase = m_phases->byPhaseId(phaseIds[i]);
                 if (!phase)
                     return fail(ECapeInvalidArgumentHR,
@@ -181,9 +167,26 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, V
             vapourLiquid.Add(vapour->label);
             vapourLiquid.Add(liquid->label);
         }
+        for (int i = 0; overall && i < single.GetSize(); ++i)
+            if (!isMixedFromPhases(single[i]))
+                return fail(ECapeInvalidArgumentHR,
+                            "'" + single[i] +
+                                "' of Overall is not mixed from the phases (enthalpy, entropy, "
+                                "the energies and the volume are)");
         ComPtr<ICapeThermoMaterialObject> material;
         HRESULT hr = callingMaterial(materialObject, material);
         if (FAILED(hr)) return hr;
+        std::vector<MixedPhase> mixed;
+        if (overall) {
+            hr = phasesWithMaterial(*material.get(), *m_phases, m_failures, mixed);
+            if (FAILED(hr)) return hr;
+            for (const MixedPhase& part : mixed) {
+                bool listed = false;
+                for (int i = 0; i < labels.GetSize() && !listed; ++i)
+                    listed = sameText(labels[i], part.phase->label);
+                if (!listed) labels.Add(part.phase->label);
+            }
+        }
         ComPtr<ICapeThermoPropertyRoutine> routine;
         hr =
             packageInterface(IID_ICapeThermoPropertyRoutine, "ICapeThermoPropertyRoutine", routine);
@@ -201,6 +204,9 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, V
         MaterialRequest request;
         hr = beginRequest(request, *material.get(), present, kAtEquilibrium);
         if (FAILED(hr)) return hr;
+        // Where a 0.9.3 package would store them: the one phase the host named, else Overall.
+        request.view().keepTwoPhaseValuesOn(phaseIds.GetSize() == 1 ? phaseIds[0]
+                                                                    : CString(kOverallPhase));
         for (int i = 0; i < labels.GetSize(); ++i) {
             const Bstr label = Bstr::fromAnsi(labels[i]);
             if (!label.valid()) return E_OUTOFMEMORY;
@@ -214,6 +220,10 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, V
             hr = routine->CalcTwoPhaseProp(*pairList.get(), *pairLabels.get());
             if (FAILED(hr))
                 return packageFailed(hr, IID_ICapeThermoPropertyRoutine, "CalcTwoPhaseProp");
+        }
+        for (int i = 0; overall && i < single.GetSize(); ++i) {
+            hr = storeOverallMixture(*material.get(), single[i], mixed, m_failures);
+            if (FAILED(hr)) return hr;
         }
         return S_OK;
     });
@@ -242,6 +252,13 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::PropCheck(IDispatch*, VARIANT props, 
             hr = makeTexts(pair, pairLabels.get());
             if (FAILED(hr)) return hr;
         }
+        // Pure-component properties the compound interface gives are available too.
+        CStringArray byTemperature, byPressure;
+        ComPtr<ICapeThermoCompounds> compounds;
+        if (SUCCEEDED(m_package->query(IID_ICapeThermoCompounds, compounds))) {
+            hr = dependentPropertyNames(*compounds.get(), byTemperature, byPressure);
+            if (FAILED(hr)) return hr;
+        }
         SafeArrayHolder answers(
             SafeArrayCreateVector(VT_BOOL, 0, static_cast<ULONG>(names.GetSize())));
         if (!answers.get()) return E_OUTOFMEMORY;
@@ -250,7 +267,9 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::PropCheck(IDispatch*, VARIANT props, 
             if (!name.valid()) return E_OUTOFMEMORY;
             VARIANT_BOOL answer = VARIANT_FALSE;
             clearThreadErrorInfo();
-            if (isTwoPhaseProperty(names[i])) {
+            if (containsText(byTemperature, names[i]) || containsText(byPressure, names[i])) {
+                answer = VARIANT_TRUE;
+            } else if (isTwoPhaseProperty(names[i])) {
                 if (pairLabels.type() != VT_EMPTY)
                     hr = routine->CheckTwoPhasePropSpec(name.get(), *pairLabels.get(), &answer);
             } else {

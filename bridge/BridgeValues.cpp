@@ -75,6 +75,25 @@ bool sameText(const CString& a, const char* b) noexcept
     return a.CompareNoCase(b ? b : "") == 0;
 }
 
+bool containsText(const CStringArray& texts, const CString& text) noexcept
+{
+    for (int i = 0; i < texts.GetSize(); ++i)
+        if (sameText(texts[i], text)) return true;
+    return false;
+}
+
+bool isTwoPhaseProperty(const CString& property)
+{
+    CString base = property;
+    for (int i = 0; i < base.GetLength(); ++i)
+        if (base[i] == '.') {
+            base = base.Left(i);
+            break;
+        }
+    return sameText(base, "kvalue") || sameText(base, "logKvalue") ||
+           sameText(base, "surfaceTension");
+}
+
 HRESULT readTexts(const VARIANT& list, CStringArray& texts)
 {
     SAFEARRAY* array = listArray(list, VT_BSTR);

@@ -16,6 +16,12 @@ namespace bridge {
 // Narrow text of a BSTR; NULL gives "".
 CString textOf(BSTR text);
 bool sameText(const CString& a, const char* b) noexcept;
+// Whether `texts` holds `text`, compared as sameText does.
+bool containsText(const CStringArray& texts, const CString& text) noexcept;
+
+// Properties of a pair of phases in 1.1 (kvalue, logKvalue, surfaceTension); derivatives carry
+// the name before the first dot.
+bool isTwoPhaseProperty(const CString& property);
 
 // The texts of a list argument: a one-dimensional VT_ARRAY|VT_BSTR, or VT_ARRAY|VT_VARIANT of
 // texts, by reference too. E_INVALIDARG for anything else (VT_EMPTY included).

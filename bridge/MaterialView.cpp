@@ -1,29 +1,11 @@
 #include "MaterialView.h"
 
 #include "BridgeValues.h"
-#include "Bstr.h"
+#include "MaterialValues11.h"
 #include "TypeInformation.h"
 #include "Variant.h"
 
 namespace bridge {
-namespace {
-
-constexpr char kOverall[] = "Overall";
-constexpr char kMixture[] = "Mixture";
-
-Bstr wide(const char* text)
-{
-    Bstr result = Bstr::fromAnsi(text);
-    if (!result.valid()) throw std::bad_alloc();
-    return result;
-}
-
-bool isTemperatureOrPressure(const CString& property) noexcept
-{
-    return sameText(property, "temperature") || sameText(property, "pressure");
-}
-
-}  // namespace
 
 std::shared_ptr<const MaterialViewTypes> MaterialViewTypes::load()
 {
@@ -40,7 +22,8 @@ CMaterialView::CMaterialView(ICapeThermoMaterialObject& material,
                              std::shared_ptr<const PackagePhases> phases,
                              std::shared_ptr<const PackageCompounds> compounds,
                              std::shared_ptr<const MaterialViewTypes> types) noexcept
-    : m_phases(std::move(phases)), m_compounds(std::move(compounds)), m_types(std::move(types))
+    : m_phases(std::move(phases)), m_compounds(std::move(compounds)), m_types(std::move(types)),
+      m_twoPhaseId(kOverallPhase)
 {
     material.AddRef();
     m_material = ComPtr<ICapeThermoMaterialObject>(&material);
@@ -128,11 +111,6 @@ HRESULT CMaterialView::phaseIdOf(BSTR label, CString& phaseId)
     return S_OK;
 }
 
-CString CMaterialView::storedPhase(const CString& property, const CString& phaseId)
-{
-    return isTemperatureOrPressure(property) ? CString(kOverall) : phaseId;
-}
-
 HRESULT CMaterialView::checkPhasePair(const VARIANT& labels)
 {
     CStringArray pair;
@@ -145,71 +123,35 @@ HRESULT CMaterialView::checkPhasePair(const VARIANT& labels)
     return S_OK;
 }
 
-HRESULT CMaterialView::checkBasis(BSTR basis)
-{
-    const CString text = textOf(basis);
-    if (text.IsEmpty() || sameText(text, "mole") || sameText(text, "undefined")) return S_OK;
-    if (sameText(text, "mass"))
-        return fail(ECapeLimitedImplHR, "this material keeps values on a mole basis only");
-    return fail(ECapeInvalidArgumentHR, "'" + text + "' is no basis (mole, mass or none)");
-}
-
 HRESULT CMaterialView::read(BSTR property, const CString& phaseId, BSTR basis, VARIANT* results)
 {
-    HRESULT hr = clearOutput(results);
-    if (FAILED(hr)) return fail(E_POINTER, "the results argument is NULL");
-    if (!property) return fail(ECapeInvalidArgumentHR, "the property name is NULL");
-    hr = checkBasis(basis);
-    if (FAILED(hr)) return hr;
     ComPtr<ICapeThermoMaterialObject> material;
-    hr = current(material);
-    if (FAILED(hr)) return hr;
-    const CString name = textOf(property);
-    const CString phase = storedPhase(name, phaseId);
-    Variant all;
-    const Bstr phaseText = wide(phase), mixture = wide(kMixture);
-    hr = material->GetProp(property, phaseText.get(), *all.get(), mixture.get(), basis, results);
-    // The material answers E_FAIL for a value it does not hold: for a 1.1 package that is a
-    // property not available.
-    if (hr == E_FAIL)
-        return fail(ECapeThrmPropertyNotAvailableHR,
-                    "the material holds no value of '" + name + "' for phase '" + phase + "'");
-    if (FAILED(hr))
-        return fail(hr, "the material did not give '" + name + "' for phase '" + phase + "'");
-    return hr;
+    const HRESULT hr = current(material);
+    if (FAILED(hr)) {
+        clearOutput(results);
+        return hr;
+    }
+    return readMaterialValue(*material.get(), m_failures, property, phaseId, basis, results);
 }
 
 HRESULT CMaterialView::write(BSTR property, const CString& phaseId, BSTR basis,
                              const VARIANT& values)
 {
-    if (!property) return fail(ECapeInvalidArgumentHR, "the property name is NULL");
-    HRESULT hr = checkBasis(basis);
-    if (FAILED(hr)) return hr;
     ComPtr<ICapeThermoMaterialObject> material;
-    hr = current(material);
-    if (FAILED(hr)) return hr;
-    const CString name = textOf(property);
-    const CString phase = storedPhase(name, phaseId);
-    Variant all;
-    const Bstr phaseText = wide(phase), mixture = wide(kMixture);
-    hr = material->SetProp(property, phaseText.get(), *all.get(), mixture.get(), basis, values);
-    if (FAILED(hr))
-        return fail(hr, "the material did not store '" + name + "' for phase '" + phase + "'");
-    return hr;
+    const HRESULT hr = current(material);
+    return FAILED(hr)
+               ? hr
+               : writeMaterialValue(*material.get(), m_failures, property, phaseId, basis, values);
 }
 
-HRESULT CMaterialView::readOne(const char* property, double& value)
+HRESULT CMaterialView::readTP(const CString& phaseId, double* temperature, double* pressure,
+                              VARIANT* composition)
 {
-    Variant result;
-    const Bstr name = wide(property);
-    HRESULT hr = read(name.get(), kOverall, nullptr, result.get());
-    if (FAILED(hr)) return hr;
-    std::vector<double> values;
-    if (FAILED(readDoubles(*result.get(), values)) || values.size() != 1)
-        return fail(ECapeInvalidArgumentHR,
-                    CString("the material's ") + property + " is not one number");
-    value = values[0];
-    return S_OK;
+    ComPtr<ICapeThermoMaterialObject> material;
+    const HRESULT hr = current(material);
+    return FAILED(hr) ? hr
+                      : readTPFraction(*material.get(), m_failures, phaseId, temperature, pressure,
+                                       composition);
 }
 
 HRESULT CMaterialView::notImplemented(const char* what)
@@ -243,24 +185,15 @@ HRESULT STDMETHODCALLTYPE CMaterialView::CreateMaterial(IDispatch** created)
 
 HRESULT STDMETHODCALLTYPE CMaterialView::GetOverallProp(BSTR property, BSTR basis, VARIANT* results)
 {
-    return material("GetOverallProp", [&] { return read(property, kOverall, basis, results); });
+    return material("GetOverallProp",
+                    [&] { return read(property, kOverallPhase, basis, results); });
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialView::GetOverallTPFraction(double* temperature, double* pressure,
                                                               VARIANT* composition)
 {
-    return material("GetOverallTPFraction", [&]() -> HRESULT {
-        if (!temperature || !pressure) return fail(E_POINTER, "an output argument is NULL");
-        double t = 0, p = 0;
-        HRESULT hr = readOne("temperature", t);
-        if (SUCCEEDED(hr)) hr = readOne("pressure", p);
-        const Bstr fraction = wide("fraction");
-        if (SUCCEEDED(hr)) hr = read(fraction.get(), kOverall, nullptr, composition);
-        if (FAILED(hr)) return hr;
-        *temperature = t;
-        *pressure = p;
-        return S_OK;
-    });
+    return material("GetOverallTPFraction",
+                    [&] { return readTP(kOverallPhase, temperature, pressure, composition); });
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialView::GetPresentPhases(VARIANT* labels, VARIANT* status)
@@ -296,18 +229,9 @@ HRESULT STDMETHODCALLTYPE CMaterialView::GetTPFraction(BSTR phaseLabel, double* 
                                                        double* pressure, VARIANT* composition)
 {
     return material("GetTPFraction", [&]() -> HRESULT {
-        if (!temperature || !pressure) return fail(E_POINTER, "an output argument is NULL");
         CString phaseId;
-        HRESULT hr = phaseIdOf(phaseLabel, phaseId);
-        double t = 0, p = 0;
-        if (SUCCEEDED(hr)) hr = readOne("temperature", t);
-        if (SUCCEEDED(hr)) hr = readOne("pressure", p);
-        const Bstr fraction = wide("fraction");
-        if (SUCCEEDED(hr)) hr = read(fraction.get(), phaseId, nullptr, composition);
-        if (FAILED(hr)) return hr;
-        *temperature = t;
-        *pressure = p;
-        return S_OK;
+        const HRESULT hr = phaseIdOf(phaseLabel, phaseId);
+        return FAILED(hr) ? hr : readTP(phaseId, temperature, pressure, composition);
     });
 }
 
@@ -316,13 +240,14 @@ HRESULT STDMETHODCALLTYPE CMaterialView::GetTwoPhaseProp(BSTR property, VARIANT 
 {
     return material("GetTwoPhaseProp", [&]() -> HRESULT {
         const HRESULT hr = checkPhasePair(phaseLabels);
-        return FAILED(hr) ? hr : read(property, kOverall, basis, results);
+        return FAILED(hr) ? hr : read(property, m_twoPhaseId, basis, results);
     });
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialView::SetOverallProp(BSTR property, BSTR basis, VARIANT values)
 {
-    return material("SetOverallProp", [&] { return write(property, kOverall, basis, values); });
+    return material("SetOverallProp",
+                    [&] { return write(property, kOverallPhase, basis, values); });
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialView::SetPresentPhases(VARIANT phaseLabels, VARIANT phaseStatus)
@@ -372,7 +297,7 @@ HRESULT STDMETHODCALLTYPE CMaterialView::SetTwoPhaseProp(BSTR property, VARIANT 
 {
     return material("SetTwoPhaseProp", [&]() -> HRESULT {
         const HRESULT hr = checkPhasePair(phaseLabels);
-        return FAILED(hr) ? hr : write(property, kOverall, basis, values);
+        return FAILED(hr) ? hr : write(property, m_twoPhaseId, basis, values);
     });
 }
 

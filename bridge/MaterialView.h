@@ -6,8 +6,8 @@
 // calls then fail with ECapeBadInvOrder.
 //
 // A 0.9.3 material has one temperature and one pressure: a phase's temperature and pressure are
-// the material's, read and written as such. Two-phase properties are kept on "Overall", where
-// 0.9.3 packages keep them. Values are moles only.
+// the material's, read and written as such. Two-phase properties are kept on the phase the host
+// named for them (Overall unless the adapter says otherwise). Values are moles only.
 #pragma once
 #include <windows.h>
 
@@ -62,6 +62,8 @@ public:
     // The adapter's side: the phases allowed before a request, the phases present after it, and
     // the end of the request.
     void allowPhases(const CStringArray& labels, LONG status);
+    // Where the values of two-phase properties go for this request: one of our phase ids.
+    void keepTwoPhaseValuesOn(const CString& phaseId) { m_twoPhaseId = phaseId; }
     const CStringArray& presentLabels() const noexcept { return m_presentLabels; }
     void release() noexcept { m_material.reset(); }
 
@@ -137,17 +139,13 @@ private:
     HRESULT current(ComPtr<ICapeThermoMaterialObject>& material);
     // Our phase id of one of the package's labels; ECapeInvalidArgument for another label.
     HRESULT phaseIdOf(BSTR label, CString& phaseId);
-    // The phase id a property of that phase is kept under: temperature and pressure are the
-    // material's, whatever the phase.
-    static CString storedPhase(const CString& property, const CString& phaseId);
     // Both labels of a two-phase call must be the package's.
     HRESULT checkPhasePair(const VARIANT& labels);
-    // Only moles (or no basis) are kept.
-    HRESULT checkBasis(BSTR basis);
+    // The material's values while the request lasts (MaterialValues11).
     HRESULT read(BSTR property, const CString& phaseId, BSTR basis, VARIANT* results);
     HRESULT write(BSTR property, const CString& phaseId, BSTR basis, const VARIANT& values);
-    // One number of the material's overall values.
-    HRESULT readOne(const char* property, double& value);
+    HRESULT readTP(const CString& phaseId, double* temperature, double* pressure,
+                   VARIANT* composition);
     HRESULT notImplemented(const char* what);
     template <class Arg>
     HRESULT materialIdentification(const char* operation,
@@ -160,6 +158,7 @@ private:
     const std::shared_ptr<const MaterialViewTypes> m_types;
     CStringArray m_presentLabels;
     std::vector<LONG> m_presentStatus;
+    CString m_twoPhaseId;
 };
 
 }  // namespace bridge

@@ -7,19 +7,6 @@
 #include "Variant.h"
 
 namespace bridge {
-namespace {
-
-// One text handed out in a VARIANT.
-HRESULT textVariant(const CString& text, VARIANT* out)
-{
-    Bstr made = Bstr::fromAnsi(text);
-    if (!made.valid()) return E_OUTOFMEMORY;
-    out->vt = VT_BSTR;
-    out->bstrVal = made.detach();
-    return S_OK;
-}
-
-}  // namespace
 
 HRESULT STDMETHODCALLTYPE CMaterialView::GetCompoundConstant(VARIANT, VARIANT, VARIANT* propVals)
 {
@@ -156,11 +143,8 @@ HRESULT STDMETHODCALLTYPE CMaterialView::GetPhaseInfo(BSTR phaseLabel, BSTR phas
         if (!phase)
             return fail(ECapeInvalidArgumentHR,
                         "'" + label + "' is none of the package's phase labels");
-        const CString attribute = textOf(phaseAttribute);
-        if (sameText(attribute, "StateOfAggregation")) return textVariant(phase->stateText, value);
-        if (sameText(attribute, "KeyCompoundId")) return textVariant(phase->keyCompound, value);
         // Attributes the package's phase list does not carry are empty, as packages answer them.
-        return S_OK;
+        return PackagePhases::attributeInto(*phase, textOf(phaseAttribute), value);
     });
 }
 
@@ -171,18 +155,7 @@ HRESULT STDMETHODCALLTYPE CMaterialView::GetPhaseList(VARIANT* labels, VARIANT* 
         VARIANT* outputs[] = {labels, states, keyCompounds};
         for (VARIANT* output : outputs)
             if (FAILED(clearOutput(output))) return fail(E_POINTER, "an output argument is NULL");
-        CStringArray stateList, keyList;
-        for (const PackagePhase& phase : m_phases->all()) {
-            stateList.Add(phase.stateText);
-            keyList.Add(phase.keyCompound);
-        }
-        Variant made[3];
-        HRESULT hr = makeTexts(m_phases->labels(), made[0].get());
-        if (SUCCEEDED(hr)) hr = makeTexts(stateList, made[1].get());
-        if (SUCCEEDED(hr)) hr = makeTexts(keyList, made[2].get());
-        if (FAILED(hr)) return hr;
-        for (int i = 0; i < 3; ++i) made[i].detachTo(outputs[i]);
-        return S_OK;
+        return m_phases->listInto(labels, states, keyCompounds);
     });
 }
 

@@ -272,6 +272,16 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::GetPropList(VARIANT* props)
                             "the package's property list is not a list of names");
             for (int i = 0; i < names.GetSize(); ++i) all.Add(names[i]);
         }
+        // Pure-component properties: calculated through the compound interface.
+        ComPtr<ICapeThermoCompounds> compounds;
+        if (SUCCEEDED(m_package->query(IID_ICapeThermoCompounds, compounds))) {
+            CStringArray byTemperature, byPressure;
+            hr = dependentPropertyNames(*compounds.get(), byTemperature, byPressure);
+            if (FAILED(hr)) return hr;
+            for (const CStringArray* names : {&byTemperature, &byPressure})
+                for (int i = 0; i < names->GetSize(); ++i)
+                    if (!containsText(all, (*names)[i])) all.Add((*names)[i]);
+        }
         VariantInit(props);
         return makeTexts(all, props);
     });

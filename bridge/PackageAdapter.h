@@ -96,6 +96,14 @@ private:
     // Hands the package a view of the material for one request, with these phases allowed.
     HRESULT beginRequest(class MaterialRequest& request, ICapeThermoMaterialObject& material,
                          const CStringArray& allowedPhases, LONG status);
+    // The names of the package's temperature- and pressure-dependent compound properties; a
+    // package that fails to list them has none.
+    HRESULT dependentPropertyNames(ICapeThermoCompounds& compounds,
+                                   CStringArray& temperatureDependent,
+                                   CStringArray& pressureDependent);
+    // CalcProp with calculation type "Pure" (AdapterPureProperties.cpp).
+    HRESULT calcPureProperties(ICapeThermoMaterialObject& material, const CStringArray& names,
+                               const CStringArray& phaseIds);
     // After a flash: phases the package did not leave present have phase fraction 0.
     HRESULT markAbsentPhases(ICapeThermoMaterialObject& material, const CStringArray& present);
     template <class Arg>

@@ -1,6 +1,7 @@
 #include "PackagePhases.h"
 
 #include "BridgeValues.h"
+#include "Bstr.h"
 #include "PropertyVocabulary.h"
 #include "Variant.h"
 
@@ -24,6 +25,16 @@ CString numbered(const char* base, int count)
         id += number;
     }
     return id;
+}
+
+// One text handed out in a VARIANT.
+HRESULT textVariant(const CString& text, VARIANT* out)
+{
+    Bstr made = Bstr::fromAnsi(text);
+    if (!made.valid()) return E_OUTOFMEMORY;
+    out->vt = VT_BSTR;
+    out->bstrVal = made.detach();
+    return S_OK;
 }
 
 }  // namespace
@@ -65,6 +76,25 @@ HRESULT PackagePhases::load(ICapeThermoPhases& package, CString& why)
     return S_OK;
 }
 
+void PackagePhases::loadPhaseIds(const CStringArray& phaseIds)
+{
+    std::vector<PackagePhase> phases;
+    for (int i = 0; i < phaseIds.GetSize(); ++i) {
+        PackagePhase phase;
+        phase.label = phase.phaseId = phaseIds[i];
+        switch (phaseTableFromLabel(phase.phaseId).value_or(PhaseTable::Overall)) {
+        case PhaseTable::Vapor: phase.state = Aggregation::Vapor; break;
+        case PhaseTable::Liquid:
+        case PhaseTable::Liquid2: phase.state = Aggregation::Liquid; break;
+        default: phase.state = Aggregation::Unknown; break;
+        }
+        static const char* const kStateTexts[] = {"Vapor", "Liquid", "Solid", "Unknown"};
+        phase.stateText = kStateTexts[static_cast<int>(phase.state)];
+        phases.push_back(phase);
+    }
+    m_phases = std::move(phases);
+}
+
 const PackagePhase* PackagePhases::byLabelIn(const std::vector<PackagePhase>& phases,
                                              const CString& label) noexcept
 {
@@ -100,6 +130,32 @@ CStringArray PackagePhases::labels() const
     CStringArray result;
     for (const PackagePhase& phase : m_phases) result.Add(phase.label);
     return result;
+}
+
+HRESULT PackagePhases::listInto(VARIANT* labels, VARIANT* states, VARIANT* keyCompounds) const
+{
+    CStringArray stateList, keyList;
+    for (const PackagePhase& phase : m_phases) {
+        stateList.Add(phase.stateText);
+        keyList.Add(phase.keyCompound);
+    }
+    Variant made[3];
+    HRESULT hr = makeTexts(this->labels(), made[0].get());
+    if (SUCCEEDED(hr)) hr = makeTexts(stateList, made[1].get());
+    if (SUCCEEDED(hr)) hr = makeTexts(keyList, made[2].get());
+    if (FAILED(hr)) return hr;
+    made[0].detachTo(labels);
+    made[1].detachTo(states);
+    made[2].detachTo(keyCompounds);
+    return S_OK;
+}
+
+HRESULT PackagePhases::attributeInto(const PackagePhase& phase, const CString& attribute,
+                                     VARIANT* value)
+{
+    if (sameText(attribute, "StateOfAggregation")) return textVariant(phase.stateText, value);
+    if (sameText(attribute, "KeyCompoundId")) return textVariant(phase.keyCompound, value);
+    return S_OK;
 }
 
 }  // namespace bridge

@@ -28,6 +28,9 @@ public:
     // Reads the package's GetPhaseList. Fails with the package's code, or E_INVALIDARG (noting
     // why in `why`) for lists that are not three parallel text lists.
     HRESULT load(ICapeThermoPhases& package, CString& why);
+    // The phases of a 0.9.3 list: each id is its own label, with the state of aggregation of the
+    // store's phase it names ("Unknown" for others).
+    void loadPhaseIds(const CStringArray& phaseIds);
 
     const std::vector<PackagePhase>& all() const noexcept { return m_phases; }
     // By the package's label, without letter case; NULL when the package has no such phase.
@@ -38,6 +41,12 @@ public:
     const PackagePhase* first(Aggregation state) const noexcept;
     // The package's labels, in its order.
     CStringArray labels() const;
+
+    // GetPhaseList's three lists, written into the caller's cleared outputs.
+    HRESULT listInto(VARIANT* labels, VARIANT* states, VARIANT* keyCompounds) const;
+    // GetPhaseInfo's answer for one phase; attributes not kept are left empty, as packages answer.
+    static HRESULT attributeInto(const PackagePhase& phase, const CString& attribute,
+                                 VARIANT* value);
 
 private:
     static const PackagePhase* byLabelIn(const std::vector<PackagePhase>& phases,

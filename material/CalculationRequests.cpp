@@ -18,7 +18,8 @@ HRESULT CMaterialObject::packageWithSelf(ComPtr<ICapeThermoPropertyPackage>& pac
 
 HRESULT CMaterialObject::packageFailed(HRESULT code, ICapeThermoPropertyPackage* package)
 {
-    return m_failures.fail(code, packageFailureCause(*package, IID_ICapeThermoPropertyPackage, code));
+    return m_failures.fail(code,
+                           packageFailureCause(*package, IID_ICapeThermoPropertyPackage, code));
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::CalcProp(VARIANT props, VARIANT phases, BSTR calcType)
@@ -45,8 +46,9 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::CalcEquilibrium(BSTR flashType, VARIA
         clearThreadErrorInfo();
         hr = package->CalcEquilibrium(self.get(), flashType, props);
         if (FAILED(hr)) return packageFailed(hr, package.get());
-        const HRESULT marked = markAbsentPhases(watch.written());
-        return FAILED(marked) ? marked : hr;
+        HRESULT settled = markAbsentPhases(watch.written());
+        if (SUCCEEDED(settled)) settled = settlePresentPhases();
+        return FAILED(settled) ? settled : hr;
     });
 }
 
@@ -58,18 +60,9 @@ void CMaterialObject::storeMixtureValue(const CPhasePropSet::Slot& slot, double 
 // The phase fraction of the whole material is no phase's amount: Overall is left alone.
 HRESULT CMaterialObject::markAbsentPhases(const PhaseFractionWatch::Written& written)
 {
-    ComPtr<IThermoBroker> broker;
-    HRESULT hr = thermoBroker(broker);
-    if (FAILED(hr)) return hr;
-    Variant listed;
-    clearThreadErrorInfo();
-    hr = broker->GetPhaseIds(listed.get());
-    if (FAILED(hr)) return brokerFailed(hr, "the broker did not give its phase list");
-    // An empty list comes as an array type without an array.
-    if (!(listed->vt & VT_ARRAY) || !listed->parray) return S_OK;
     CStringArray phases;
-    hr = takeStringList(*listed.get(), phases);
-    if (FAILED(hr)) return fail(hr, "the broker's phase list is not a list of texts");
+    const HRESULT hr = brokerPhaseIds(phases);
+    if (FAILED(hr)) return hr;
     for (int i = 0; i < phases.GetSize(); ++i) {
         const CPhasePropSet::Slot slot = CPhasePropSet::ResolveSlot(kPhaseFraction, phases[i]);
         if (!slot.table || *slot.table == PhaseTable::Overall ||

@@ -44,6 +44,13 @@ public:
         return GetComponentSlotValue(hashText(pszCompId), slot, pdValue);
     }
 
+    // Forgets every component's record.
+    void RemoveAll() noexcept
+    {
+        m_mapRecords.RemoveAll();
+        m_records.clear();
+    }
+
     // Note the order: phase label, then ID. NULL for an absent ID; otherwise as
     // CPhasePropSet::GetStartPosition.
     POSITION GetComponentStartPosition(CString strPhase, CString strCompId) const;

@@ -2,6 +2,8 @@
 // identification, and the methods answered by the broker or not at all.
 #include "MaterialObject.h"
 
+#include <iterator>
+
 #include "Bstr.h"
 #include "BstrConversion.h"
 #include "CapeErrorCodes.h"
@@ -16,6 +18,13 @@ constexpr char kFailureScope[] = PRODUCT_BROKER_INDEPENDENT_PROGID ".MaterialObj
 constexpr char kUnconvertibleText[] =
     "the text is NULL or cannot be converted to the ANSI code page";
 constexpr char kNullOutput[] = "the output argument is NULL";
+
+// The 1.1 interfaces, in the order of their type information.
+const IID* const kInterfaces11[] = {
+    &IID_ICapeThermoMaterial,        &IID_ICapeThermoCompounds,
+    &IID_ICapeThermoPhases,          &IID_ICapeThermoUniversalConstant,
+    &IID_ICapeThermoPropertyRoutine, &IID_ICapeThermoEquilibriumRoutine,
+};
 
 }  // namespace
 
@@ -34,6 +43,16 @@ InterfaceList<CMaterialObject> CMaterialObject::interfaces() noexcept
         // They describe failures; their own getters do not fail for reasons worth describing.
         {&IID_ECapeUser, &tableOf<CMaterialObject, ECapeUser>, false},
         {&IID_ECapeRoot, &tableOf<CMaterialObject, ECapeRoot>, false},
+        {&IID_ICapeThermoMaterial, &tableOf<CMaterialObject, ICapeThermoMaterial>, true},
+        {&IID_ICapeThermoCompounds, &tableOf<CMaterialObject, ICapeThermoCompounds>, true},
+        {&IID_ICapeThermoPhases, &tableOf<CMaterialObject, ICapeThermoPhases>, true},
+        {&IID_ICapeThermoUniversalConstant, &tableOf<CMaterialObject, ICapeThermoUniversalConstant>,
+         true},
+        {&IID_ICapeThermoPropertyRoutine, &tableOf<CMaterialObject, ICapeThermoPropertyRoutine>,
+         true},
+        {&IID_ICapeThermoEquilibriumRoutine,
+         &tableOf<CMaterialObject, ICapeThermoEquilibriumRoutine>, true},
+        {&IID_IMaterialStore, &tableOf<CMaterialObject, IMaterialStore>, false},
     };
     return rows;
 }
@@ -49,6 +68,11 @@ HRESULT CMaterialObject::loadTypeInfo() noexcept
     if (SUCCEEDED(hr)) {
         library->GetTypeInfoOfGuid(IID_ECapeUser, m_userErrorTypeInfo.put());
         library->GetTypeInfoOfGuid(IID_ECapeRoot, m_rootErrorTypeInfo.put());
+    }
+    ComPtr<ITypeLib> library11;
+    if (SUCCEEDED(hr) && SUCCEEDED(loadRegisteredTypeLib(LIBID_CapeOpen11, 1, 1, library11))) {
+        for (size_t i = 0; i < std::size(kInterfaces11); ++i)
+            library11->GetTypeInfoOfGuid(*kInterfaces11[i], m_typeInfo11[i].put());
     }
     return hr;
 }
@@ -73,6 +97,36 @@ DispatchTarget CMaterialObject::dispatchTarget(ECapeUser*) noexcept
 DispatchTarget CMaterialObject::dispatchTarget(ECapeRoot*) noexcept
 {
     return {m_rootErrorTypeInfo.get(), static_cast<ECapeRoot*>(this)};
+}
+
+DispatchTarget CMaterialObject::dispatchTarget(ICapeThermoMaterial*) noexcept
+{
+    return {m_typeInfo11[0].get(), static_cast<ICapeThermoMaterial*>(this)};
+}
+
+DispatchTarget CMaterialObject::dispatchTarget(ICapeThermoCompounds*) noexcept
+{
+    return {m_typeInfo11[1].get(), static_cast<ICapeThermoCompounds*>(this)};
+}
+
+DispatchTarget CMaterialObject::dispatchTarget(ICapeThermoPhases*) noexcept
+{
+    return {m_typeInfo11[2].get(), static_cast<ICapeThermoPhases*>(this)};
+}
+
+DispatchTarget CMaterialObject::dispatchTarget(ICapeThermoUniversalConstant*) noexcept
+{
+    return {m_typeInfo11[3].get(), static_cast<ICapeThermoUniversalConstant*>(this)};
+}
+
+DispatchTarget CMaterialObject::dispatchTarget(ICapeThermoPropertyRoutine*) noexcept
+{
+    return {m_typeInfo11[4].get(), static_cast<ICapeThermoPropertyRoutine*>(this)};
+}
+
+DispatchTarget CMaterialObject::dispatchTarget(ICapeThermoEquilibriumRoutine*) noexcept
+{
+    return {m_typeInfo11[5].get(), static_cast<ICapeThermoEquilibriumRoutine*>(this)};
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::get_code(LONG* code)

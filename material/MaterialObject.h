@@ -1,9 +1,14 @@
 // The CAPE-OPEN material object: the state of one stream, held in its property store, and the
 // requests a host makes of the property package that its broker resolved. The component list,
 // phase list and package belong to the broker and are asked for at every call, never cached.
+// It speaks CAPE-OPEN 0.9.3 and 1.1 over the same store: the 1.1 interfaces (Material11*.cpp)
+// read, write and calculate through the object's own 0.9.3 methods.
 #pragma once
 #include <windows.h>
 
+#include <vector>
+
+#include "CapeOpen11_h.h"
 #include "CapeOpen_h.h"
 #include "ThermoBroker_h.h"
 
@@ -13,14 +18,27 @@
 #include "ComponentPropMap.h"
 #include "DispatchRows.h"
 #include "FailureReport.h"
+#include "ForwardedUnknown.h"
+#include "PackagePhases.h"
 #include "PhaseFractionWatch.h"
 #include "PhasePropSet.h"
+
+// Answered only by this module's material objects, so that one can copy another's store.
+struct IMaterialStore : IUnknown {};
+extern const IID IID_IMaterialStore;
 
 class CMaterialObject final : public ComObject<CMaterialObject>,
                               public DispatchRows<CMaterialObject, ICapeThermoMaterialObject>,
                               public DispatchRows<CMaterialObject, ICapeIdentification>,
                               public DispatchRows<CMaterialObject, ECapeUser>,
                               public DispatchRows<CMaterialObject, ECapeRoot>,
+                              public DispatchRows<CMaterialObject, ICapeThermoMaterial>,
+                              public DispatchRows<CMaterialObject, ICapeThermoCompounds>,
+                              public DispatchRows<CMaterialObject, ICapeThermoPhases>,
+                              public DispatchRows<CMaterialObject, ICapeThermoUniversalConstant>,
+                              public DispatchRows<CMaterialObject, ICapeThermoPropertyRoutine>,
+                              public DispatchRows<CMaterialObject, ICapeThermoEquilibriumRoutine>,
+                              public ForwardedUnknown<CMaterialObject, IMaterialStore>,
                               private FailureReporting {
 public:
     // Holds a reference to the broker (its primary IUnknown) for life.
@@ -38,13 +56,21 @@ public:
     static InterfaceList<CMaterialObject> interfaces() noexcept;
 
     // The registered CAPE-OPEN library first, then the file "CAPE-OPENv0-9-3.tlb" as the
-    // platform's search for a bare file name finds it. Called once, before the object is handed out.
+    // platform's search for a bare file name finds it; the 1.1 interfaces from the registered 1.1
+    // library, when there is one (else they are answered early-bound only). Called once, before
+    // the object is handed out.
     HRESULT loadTypeInfo() noexcept;
 
     DispatchTarget dispatchTarget(ICapeThermoMaterialObject*) noexcept;
     DispatchTarget dispatchTarget(ICapeIdentification*) noexcept;
     DispatchTarget dispatchTarget(ECapeUser*) noexcept;
     DispatchTarget dispatchTarget(ECapeRoot*) noexcept;
+    DispatchTarget dispatchTarget(ICapeThermoMaterial*) noexcept;
+    DispatchTarget dispatchTarget(ICapeThermoCompounds*) noexcept;
+    DispatchTarget dispatchTarget(ICapeThermoPhases*) noexcept;
+    DispatchTarget dispatchTarget(ICapeThermoUniversalConstant*) noexcept;
+    DispatchTarget dispatchTarget(ICapeThermoPropertyRoutine*) noexcept;
+    DispatchTarget dispatchTarget(ICapeThermoEquilibriumRoutine*) noexcept;
 
     // ECapeUser and ECapeRoot: this object's last failure, for hosts that ask the CAPE-OPEN way.
     HRESULT STDMETHODCALLTYPE get_code(LONG* code) override;
@@ -84,6 +110,74 @@ public:
     HRESULT STDMETHODCALLTYPE GetPropList(VARIANT* props) override;
     HRESULT STDMETHODCALLTYPE GetNumComponents(LONG* numComp) override;
 
+    // ICapeThermoMaterial: the same store, phases by the labels of GetPhaseList.
+    HRESULT STDMETHODCALLTYPE ClearAllProps() override;
+    HRESULT STDMETHODCALLTYPE CopyFromMaterial(IDispatch** source) override;
+    HRESULT STDMETHODCALLTYPE CreateMaterial(IDispatch** materialObject) override;
+    HRESULT STDMETHODCALLTYPE GetOverallProp(BSTR property, BSTR basis, VARIANT* results) override;
+    HRESULT STDMETHODCALLTYPE GetOverallTPFraction(double* temperature, double* pressure,
+                                                   VARIANT* composition) override;
+    HRESULT STDMETHODCALLTYPE GetPresentPhases(VARIANT* labels, VARIANT* status) override;
+    HRESULT STDMETHODCALLTYPE GetSinglePhaseProp(BSTR property, BSTR phaseLabel, BSTR basis,
+                                                 VARIANT* results) override;
+    HRESULT STDMETHODCALLTYPE GetTPFraction(BSTR phaseLabel, double* temperature, double* pressure,
+                                            VARIANT* composition) override;
+    HRESULT STDMETHODCALLTYPE GetTwoPhaseProp(BSTR property, VARIANT phaseLabels, BSTR basis,
+                                              VARIANT* results) override;
+    HRESULT STDMETHODCALLTYPE SetOverallProp(BSTR property, BSTR basis, VARIANT values) override;
+    HRESULT STDMETHODCALLTYPE SetPresentPhases(VARIANT phaseLabels, VARIANT phaseStatus) override;
+    HRESULT STDMETHODCALLTYPE SetSinglePhaseProp(BSTR property, BSTR phaseLabel, BSTR basis,
+                                                 VARIANT values) override;
+    HRESULT STDMETHODCALLTYPE SetTwoPhaseProp(BSTR property, VARIANT phaseLabels, BSTR basis,
+                                              VARIANT values) override;
+
+    // ICapeThermoCompounds: the broker's components, described by the package.
+    HRESULT STDMETHODCALLTYPE GetCompoundConstant(VARIANT props, VARIANT compIds,
+                                                  VARIANT* propVals) override;
+    HRESULT STDMETHODCALLTYPE GetCompoundList(VARIANT* compIds, VARIANT* formulae, VARIANT* names,
+                                              VARIANT* boilTemps, VARIANT* molwts,
+                                              VARIANT* casnos) override;
+    HRESULT STDMETHODCALLTYPE GetConstPropList(VARIANT* props) override;
+    HRESULT STDMETHODCALLTYPE GetNumCompounds(LONG* num) override;
+    HRESULT STDMETHODCALLTYPE GetPDependentProperty(VARIANT props, double pressure, VARIANT compIds,
+                                                    VARIANT* propVals) override;
+    HRESULT STDMETHODCALLTYPE GetPDependentPropList(VARIANT* props) override;
+    HRESULT STDMETHODCALLTYPE GetTDependentProperty(VARIANT props, double temperature,
+                                                    VARIANT compIds, VARIANT* propVals) override;
+    HRESULT STDMETHODCALLTYPE GetTDependentPropList(VARIANT* props) override;
+
+    // ICapeThermoPhases: the broker's phases.
+    HRESULT STDMETHODCALLTYPE GetNumPhases(LONG* num) override;
+    HRESULT STDMETHODCALLTYPE GetPhaseInfo(BSTR phaseLabel, BSTR phaseAttribute,
+                                           VARIANT* value) override;
+    HRESULT STDMETHODCALLTYPE GetPhaseList(VARIANT* labels, VARIANT* states,
+                                           VARIANT* keyCompounds) override;
+
+    // ICapeThermoUniversalConstant: the package's.
+    HRESULT STDMETHODCALLTYPE GetUniversalConstant(BSTR constantId, VARIANT* value) override;
+    HRESULT STDMETHODCALLTYPE GetUniversalConstantList(VARIANT* constantIds) override;
+
+    // ICapeThermoPropertyRoutine: the package's calculations on this material.
+    HRESULT STDMETHODCALLTYPE CalcAndGetLnPhi(BSTR phaseLabel, double temperature, double pressure,
+                                              VARIANT moleNumbers, LONG fFlags, VARIANT* lnPhi,
+                                              VARIANT* lnPhiDT, VARIANT* lnPhiDP,
+                                              VARIANT* lnPhiDn) override;
+    HRESULT STDMETHODCALLTYPE CalcSinglePhaseProp(VARIANT props, BSTR phaseLabel) override;
+    HRESULT STDMETHODCALLTYPE CalcTwoPhaseProp(VARIANT props, VARIANT phaseLabels) override;
+    HRESULT STDMETHODCALLTYPE CheckSinglePhasePropSpec(BSTR property, BSTR phaseLabel,
+                                                       VARIANT_BOOL* valid) override;
+    HRESULT STDMETHODCALLTYPE CheckTwoPhasePropSpec(BSTR property, VARIANT phaseLabels,
+                                                    VARIANT_BOOL* valid) override;
+    HRESULT STDMETHODCALLTYPE GetSinglePhasePropList(VARIANT* props) override;
+    HRESULT STDMETHODCALLTYPE GetTwoPhasePropList(VARIANT* props) override;
+
+    // ICapeThermoEquilibriumRoutine: the 0.9.3 flash of the same conditions.
+    HRESULT STDMETHODCALLTYPE CalcEquilibrium(VARIANT specification1, VARIANT specification2,
+                                              BSTR solutionType) override;
+    HRESULT STDMETHODCALLTYPE CheckEquilibriumSpec(VARIANT specification1, VARIANT specification2,
+                                                   BSTR solutionType,
+                                                   VARIANT_BOOL* isSupported) override;
+
 private:
     friend class ComObject<CMaterialObject>;
     ~CMaterialObject() = default;
@@ -96,6 +190,46 @@ private:
         return m_failures.run("ICapeThermoMaterialObject", IID_ICapeThermoMaterialObject, operation,
                               body);
     }
+    // A method body of a 1.1 interface, its failure described.
+    template <class Body>
+    HRESULT reported11(const char* interfaceName, REFIID iid, const char* operation,
+                       Body&& body) noexcept
+    {
+        return m_failures.run(interfaceName, iid, operation, body);
+    }
+    template <class Body>
+    HRESULT materialCall(const char* operation, Body&& body) noexcept
+    {
+        return reported11("ICapeThermoMaterial", IID_ICapeThermoMaterial, operation, body);
+    }
+    // A new empty material object of the same broker, from the broker's template.
+    HRESULT newOfBroker(IDispatch** made);
+    // Replaces this object's values and present phases with those of `source`: every mixture
+    // value, the per-component values of the ids the broker lists now. Fails, changing nothing,
+    // when the broker's ids cannot be read.
+    HRESULT copyStoreFrom(const CMaterialObject& source);
+    // This object's own 0.9.3 interface, which the 1.1 calls read and write through.
+    ICapeThermoMaterialObject& classic() noexcept { return *this; }
+    // The phases of the broker's list as 1.1 labels with their state of aggregation.
+    HRESULT phases11(bridge::PackagePhases& phases);
+    // The phase id of one of those labels (or of one of our phase ids); ECapeInvalidArgument for
+    // anything else.
+    HRESULT phaseIdOf(const bridge::PackagePhases& phases, const CString& label, CString& phaseId);
+    // Both labels of a two-phase call must be phases of the material.
+    HRESULT checkPhasePair(const VARIANT& labels);
+    // The 0.9.3 flash type of a 1.1 flash's specifications; a failure notes nothing and says
+    // why in `why` (empty when the broker failed and said so).
+    HRESULT flashOfSpecifications(const VARIANT& first, const VARIANT& second, BSTR solutionType,
+                                  const char*& flashType, CString& why);
+    // The package's property names (GetPropList) of a single phase or of a pair of phases.
+    HRESULT propertyList(bool twoPhase, CStringArray& names);
+    HRESULT answerPropertyList(bool twoPhase, VARIANT* props);
+    // Whether the package lists the property among those of its kind, and the phases are known.
+    HRESULT checkPropertySpec(BSTR property, bool twoPhase, bool phasesKnown, VARIANT_BOOL* valid);
+    // After a successful equilibrium: the phases with material are present, at equilibrium.
+    HRESULT settlePresentPhases();
+    // The broker's phase ids.
+    HRESULT brokerPhaseIds(CStringArray& phases);
     // A failed call of the broker: its description, which it left on the thread, is the cause.
     HRESULT brokerFailed(HRESULT code, const char* what);
     // A failed request to the package: the package's description, found as hosts look for it.
@@ -138,4 +272,12 @@ private:
     CString m_strDescription;
     CString m_strName;
     PhaseFractionWatch m_phaseFractions;
+    // The 1.1 type information of each 1.1 interface; NULL without a registered 1.1 library.
+    ComPtr<ITypeInfo> m_typeInfo11[6];
+    // The phases present, by our phase ids, with their CAPE-OPEN 1.1 status.
+    struct PresentPhase {
+        CString phaseId;
+        LONG status;
+    };
+    std::vector<PresentPhase> m_presentPhases;
 };

@@ -54,6 +54,12 @@ public:
     BOOL SetSlotValue(const Slot& slot, double dValue);
     BOOL GetSlotValue(const Slot& slot, double* pdValue) const;
 
+    // Empties every table.
+    void RemoveAll() noexcept
+    {
+        for (CPropValueMap& phaseTable : m_tables) phaseTable.RemoveAll();
+    }
+
     // BEFORE_START_POSITION; NULL when the label's table is empty or the label selects no table.
     POSITION GetStartPosition(CString strPhase) const;
     // Hands out the entry at rPos and advances rPos, to NULL after the last entry. With an

@@ -1,6 +1,6 @@
 // SetProp: stores one value of the mixture or of a phase, or one value per component matched to
-// the component ids by position. A value the chosen place cannot hold is never dropped: the call
-// is refused and nothing is stored.
+// the component ids by position. Values that cannot be read as numbers (text, several dimensions,
+// an array not starting at 0, more than the buffer holds) are refused and nothing is stored.
 #include "MaterialObject.h"
 
 #include <algorithm>
@@ -107,25 +107,6 @@ HRESULT takeValues(const VARIANT& argument, double* values, int& count, const ch
     return S_OK;
 }
 
-// Why `count` values cannot be stored for the request; empty when they can.
-CString countRefusal(const PropertyRequest& request, int count)
-{
-    CString refusal;
-    const int capacity = request.shape.perComponent ? request.idCount() : 1;
-    if (count <= capacity) return refusal;
-    if (request.shape.perComponent)
-        refusal.Format("%d values are given for '%s', which takes one value for each of the %d "
-                       "components",
-                       count, static_cast<const char*>(request.name), capacity);
-    else
-        refusal.Format("%d values are given for '%s', which takes one value for phase '%s' with "
-                       "calculation type '%s'",
-                       count, static_cast<const char*>(request.name),
-                       static_cast<const char*>(request.phase),
-                       static_cast<const char*>(request.calcType));
-    return refusal;
-}
-
 }  // namespace
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::SetProp(BSTR property, BSTR phase, VARIANT compIds,
@@ -141,17 +122,19 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::SetProp(BSTR property, BSTR phase, VA
         const char* refusal = nullptr;
         hr = takeValues(values, buffer, count, refusal);
         if (FAILED(hr)) return fail(hr, refusal);
-        const CString tooMany = countRefusal(request, count);
-        if (!tooMany.IsEmpty()) return fail(E_INVALIDARG, tooMany);
 
         // A label the store does not know stores nothing; that is not the caller's error here.
+        // A one-value property takes the first of several values.
         if (!request.shape.perComponent) {
             if (count > 0) storeMixtureValue(request.slot(), buffer[0]);
             return S_OK;
         }
-        // Key and phase resolved once, not once per component.
+        // Key and phase resolved once, not once per component. Values beyond the ids have no
+        // place and are left, as packages and hosts written against other material objects
+        // expect; ids beyond the values keep what they had.
         const CPhasePropSet::Slot slot = request.slot();
-        for (int i = 0; i < count; ++i) {
+        const int stored = std::min(count, request.idCount());
+        for (int i = 0; i < stored; ++i) {
             // FALSE only when a component's record cannot be made, as a new value entry that
             // cannot be made throws: both are out of memory.
             if (!m_compProps.SetComponentSlotValue(request.idKey(i), slot, buffer[i]))

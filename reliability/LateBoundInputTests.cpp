@@ -31,6 +31,12 @@ const Interface kInterfaces[] = {
     {Subject::Broker, IID_ICapeIdentification, "ICapeIdentification"},
     {Subject::Material, IID_ICapeThermoMaterialObject, "ICapeThermoMaterialObject"},
     {Subject::Material, IID_ICapeIdentification, "ICapeIdentification"},
+    {Subject::Material, IID_ICapeThermoMaterial, "ICapeThermoMaterial"},
+    {Subject::Material, IID_ICapeThermoCompounds, "ICapeThermoCompounds"},
+    {Subject::Material, IID_ICapeThermoPhases, "ICapeThermoPhases"},
+    {Subject::Material, IID_ICapeThermoUniversalConstant, "ICapeThermoUniversalConstant"},
+    {Subject::Material, IID_ICapeThermoPropertyRoutine, "ICapeThermoPropertyRoutine"},
+    {Subject::Material, IID_ICapeThermoEquilibriumRoutine, "ICapeThermoEquilibriumRoutine"},
     {Subject::Package, IID_ICapeThermoPropertyPackage, "ICapeThermoPropertyPackage"},
     {Subject::Package, IID_ICapeIdentification, "ICapeIdentification"},
     {Subject::ThermoSystem, IID_ICapeThermoSystem, "ICapeThermoSystem"},
@@ -55,6 +61,8 @@ struct Member {
 VARTYPE argumentType(const TYPEDESC& type)
 {
     if (type.vt == VT_PTR && type.lptdesc->vt == VT_VARIANT) return VT_BYREF | VT_VARIANT;
+    if (type.vt == VT_PTR && type.lptdesc->vt == VT_R8) return VT_BYREF | VT_R8;
+    if (type.vt == VT_PTR && type.lptdesc->vt == VT_DISPATCH) return VT_BYREF | VT_DISPATCH;
     if (type.vt == VT_PTR) return VT_DISPATCH;
     return type.vt;
 }
@@ -256,9 +264,9 @@ const BadCall kBadCalls[] = {
 };
 
 // A member's arguments, last first, with the bad value in every VARIANT: given as it is for an
-// [in] VARIANT and as a reference to a copy of its own for an [in, out] one. BSTR and object
-// arguments are good (a text, the material), so that oleaut32 converts nothing and the call
-// reaches the member. Empty when the value cannot be copied.
+// [in] VARIANT and as a reference to a copy of its own for an [in, out] one. BSTR, number and
+// object arguments are good (a text, a number, the material), so that oleaut32 converts nothing
+// and the call reaches the member. Empty when the value cannot be copied.
 class LateBoundArguments {
 public:
     LateBoundArguments(const Member& member, const VARIANT& bad, IDispatch* material)
@@ -279,6 +287,19 @@ public:
             } else if (*type == VT_BSTR) {
                 argument.vt = VT_BSTR;
                 argument.bstrVal = m_text.get();
+            } else if (*type == VT_R8) {
+                argument.vt = VT_R8;
+                argument.dblVal = 0.0;
+            } else if (*type == VT_I4) {
+                argument.vt = VT_I4;
+                argument.lVal = 1;
+            } else if (*type == (VT_BYREF | VT_R8)) {
+                argument.vt = *type;
+                argument.pdblVal = &m_number;
+            } else if (*type == (VT_BYREF | VT_DISPATCH)) {
+                m_material = material;
+                argument.vt = *type;
+                argument.ppdispVal = &m_material;
             } else {
                 argument.vt = VT_DISPATCH;
                 argument.pdispVal = material;
@@ -293,6 +314,8 @@ public:
 
 private:
     Bstr m_text{L"Overall"};
+    double m_number = 0.0;
+    IDispatch* m_material = nullptr;
     std::deque<Variant> m_copies;
     std::vector<VARIANT> m_values;
     bool m_complete = false;

@@ -261,8 +261,17 @@ TEST_F(BridgeTest, CalcPropGivesEachPhasesEnthalpyAndTheKValues)
     EXPECT_NEAR(ideal::phaseEnthalpy(cs, f.y, true, 375.0), one("enthalpy", "Vapor"), 1e-6);
     EXPECT_NEAR(ideal::phaseEnthalpy(cs, f.x, false, 375.0), one("enthalpy", "Liquid"), 1e-6);
 
+    // Overall: mixed from the phases with material, as a 0.9.3 package answers it.
+    ASSERT_EQ(S_OK, calcProp({"enthalpy"}, {"Overall"}, "Mixture")) << threadErrorDescription();
+    EXPECT_NEAR(ideal::totalEnthalpy(cs, f), one("enthalpy", "Overall"), 1e-6);
+    EXPECT_EQ(kCapeInvalidArgument, calcProp({"fugacity"}, {"Overall"}, "Mixture"));
+
     ASSERT_EQ(S_OK, calcProp({"kvalue"}, {"Vapor", "Liquid"}, nullptr)) << threadErrorDescription();
     expectNear(f.k, read("kvalue", "Overall"), 1e-9);
+
+    // As a 0.9.3 package does: stored on the one phase the host named.
+    ASSERT_EQ(S_OK, calcProp({"kvalue"}, {"VaporLiquid"}, "Mixture")) << threadErrorDescription();
+    expectNear(f.k, read("kvalue", "VaporLiquid"), 1e-9);
 }
 
 TEST_F(BridgeTest, ConstantsAndListsAreThePackagesUnderOurPhaseIds)
@@ -366,11 +375,11 @@ TEST_F(BridgeTest, FailuresReachTheHostWithTheirCodeAndDescription)
              return t.calcProp({"viscosity"}, {"Vapor"}, "Mixture");
          },
          package11::kCapeThrmPropertyNotAvailable, "cannot calculate viscosity"},
-        {"a flash type 1.1 has not", [](BridgeTest& t) { return t.flash("XY"); }, kCapeNoImpl,
-         "'XY'"},
-        {"pure component properties",
-         [](BridgeTest& t) { return t.calcProp({"enthalpy"}, {"Vapor"}, "Pure"); }, kCapeNoImpl,
-         "pure components"},
+        {"a flash type 1.1 has not", [](BridgeTest& t) { return t.flash("XY"); },
+         kCapeInvalidArgument, "'XY'"},
+        {"a pure-component property the package has not",
+         [](BridgeTest& t) { return t.calcProp({"enthalpy"}, {"Vapor"}, "Pure"); },
+         package11::kCapeThrmPropertyNotAvailable, "no pure-component 'enthalpy'"},
         {"a validity check",
          [&](BridgeTest& t) { return t.material->ValidityCheck(*props.get(), relList.get()); },
          kCapeNoImpl, "no validity check"},
@@ -520,7 +529,8 @@ TEST_F(BridgeTest, TheAdapterRefusesMalformedCalls)
          },
          kCapeInvalidArgument},
         {"flash type NULL",
-         [&] { return package->CalcEquilibrium(self.get(), nullptr, *empty.get()); }, kCapeNoImpl},
+         [&] { return package->CalcEquilibrium(self.get(), nullptr, *empty.get()); },
+         kCapeInvalidArgument},
         {"properties VT_EMPTY",
          [&] { return package->CalcProp(self.get(), *empty.get(), *enthalpy.get(), nullptr); },
          kCapeInvalidArgument},

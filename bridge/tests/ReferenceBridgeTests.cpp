@@ -4,6 +4,7 @@
 // system).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -78,12 +79,29 @@ public:
         return m_material->CalcEquilibrium(bstr(type).get(), *none.get());
     }
 
-    HRESULT calcProp(const char* property, const char* phase)
+    HRESULT calcProp(const char* property, const char* phase, const char* calcType = "Mixture")
     {
         Variant props, phases;
         makeStringList({property}, props);
         makeStringList({phase}, phases);
-        return m_material->CalcProp(*props.get(), *phases.get(), bstr("Mixture").get());
+        return m_material->CalcProp(*props.get(), *phases.get(), bstr(calcType).get());
+    }
+
+    // One value per component, as stored with calculation type "Pure".
+    Values getPure(const char* property, const char* phase)
+    {
+        Variant ids, result;
+        makeStringList(kComponents, ids);
+        const HRESULT hr = m_material->GetProp(bstr(property).get(), bstr(phase).get(), *ids.get(),
+                                               bstr("Pure").get(), nullptr, result.get());
+        return SUCCEEDED(hr) && result.type() != VT_EMPTY ? doublesOf(*result.get()) : Values{};
+    }
+
+    Strings propertyList()
+    {
+        Variant list;
+        EXPECT_EQ(S_OK, m_material->GetPropList(list.get()));
+        return list.type() == VT_EMPTY ? Strings{} : brokertest::stringsOf(*list.get());
     }
 
     Values constants(const Strings& names)
@@ -183,11 +201,41 @@ TEST_F(ReferenceBridgeTest, BothSidesGiveTheSameFlashesAndProperties)
             ASSERT_EQ(S_OK, bridged.calcProp("enthalpy", phase));
             expectSame(classic.get("enthalpy", phase), bridged.get("enthalpy", phase), "enthalpy");
         }
+        // The bridge mixes the overall enthalpy from the phases' (our 0.9.3 side does not
+        // calculate it; a host sums the same way).
+        double mixed = 0.0;
+        for (const char* phase : {"Vapor", "Liquid"}) {
+            const Values amount = classic.get("phaseFraction", phase),
+                         h = classic.get("enthalpy", phase);
+            ASSERT_TRUE(amount.size() == 1 && h.size() == 1) << phase;
+            mixed += amount[0] * h[0];
+        }
+        ASSERT_EQ(S_OK, bridged.calcProp("enthalpy", "Overall")) << lastError();
+        expectSame({mixed}, bridged.get("enthalpy", "Overall"), "overall enthalpy");
         const Values vapour = classic.get("phaseFraction", "Vapor");
         ASSERT_EQ(1u, vapour.size());
         EXPECT_GT(vapour[0], 0.0) << "each case splits the feed into two phases";
         EXPECT_LT(vapour[0], 1.0);
     }
+}
+
+// Pure-component properties at the material's temperature: the bridge asks the 1.1 side's
+// compound interface, and lists what it can give.
+TEST_F(ReferenceBridgeTest, BothSidesGiveTheSamePureComponentProperties)
+{
+    Stream classic("Orvex.ReferenceThermoSystem.1");
+    Stream bridged("Orvex.PropertyPackageManager.1");
+    ASSERT_TRUE(classic.ready() && bridged.ready());
+    for (Stream* s : {&classic, &bridged}) {
+        s->setIndependent("Temperature", 360.0);
+        s->setIndependent("Pressure", kPressure);
+        ASSERT_EQ(S_OK, s->calcProp("vaporPressure", "Liquid", "Pure")) << lastError();
+    }
+    const Values expected = classic.getPure("vaporPressure", "Liquid");
+    ASSERT_EQ(kComponents.size(), expected.size());
+    expectSame(expected, bridged.getPure("vaporPressure", "Liquid"), "vaporPressure");
+    const Strings listed = bridged.propertyList();
+    EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), "vaporPressure"));
 }
 
 TEST_F(ReferenceBridgeTest, BothSidesGiveTheSameConstants)

@@ -107,6 +107,10 @@ TEST_F(PropertyStorageTest, ValuesAreMatchedToComponentsByPosition)
         Values expected;              // A, B, C, each 9 before
     } rows[] = {
         {"three ids, two values", Strings{"A", "B", "C"}, {r8(1), r8(2)}, {1, 2, 9}},
+        {"two ids, three values: the third has no place",
+         Strings{"C", "A"},
+         {r8(1), r8(2), r8(3)},
+         {2, 9, 1}},
         {"one VT_R8 value", Strings{"B", "C"}, {r8(5)}, {9, 5, 9}},
         {"the broker's components", std::nullopt, {r8(1), r8(2), r8(3)}, {1, 2, 3}},
         {"no values", Strings{"A"}, {}, {9, 9, 9}},
@@ -251,49 +255,54 @@ TEST_F(PropertyStorageTest, PerComponentPropertiesKeepEveryValue)
     EXPECT_EQ((Values{7}), getProp("entropy", "Liquid", Strings{"B"}, nullptr).values);
 }
 
-// More values than the place they go can hold are never partly stored: the call is refused with
-// a description, and nothing is stored.
-TEST_F(PropertyStorageTest, ValuesThatCannotAllBeStoredAreRefused)
+// A one-value property given a list takes its first value, as packages and hosts written against
+// other material objects send it.
+TEST_F(PropertyStorageTest, OneValuePropertiesTakeTheFirstOfSeveralValues)
+{
+    const struct {
+        const char* label;
+        Stored stored;
+        Read read;
+    } rows[] = {
+        {"two values for one of a phase",
+         {"enthalpy", "Vapor", Strings{"A", "B"}, "Mixture", {5, 6}},
+         {"enthalpy", "Vapor", {}, nullptr, S_OK, {5}}},
+        {"pressure under Pure with two ids",
+         {"Pressure", "Overall", Strings{"A", "B"}, "Pure", {2e5, 3e5}},
+         {"pressure", "Overall", {}, nullptr, S_OK, {2e5}}},
+        {"an unknown name",
+         {"someProperty", "Overall", std::nullopt, nullptr, {1, 2, 3}},
+         {"someProperty", "Overall", {}, nullptr, S_OK, {1}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        material = newMaterial();
+        EXPECT_EQ(S_OK, setProp(row.stored));
+        const PropAnswer answer =
+            getProp(row.read.property, row.read.phase, row.read.ids, row.read.calcType);
+        EXPECT_EQ(row.read.hr, answer.hr);
+        EXPECT_EQ(row.read.expected, answer.values);
+    }
+}
+
+// Values that cannot be read as numbers, or more than one call takes, are never partly stored:
+// the call is refused with a description, and nothing is stored.
+TEST_F(PropertyStorageTest, ValuesThatCannotAllBeReadAreRefused)
 {
     Strings many;
     for (int i = 0; i < 600; ++i) many.push_back("c" + std::to_string(i));
     Variant strings;
     brokertest::makeStringList({"1", "2"}, strings);
-    const struct {
-        const char* label;
-        Stored stored;
-        const char* description;
-    } rows[] = {
-        {"two values for one of a phase",
-         {"enthalpy", "Vapor", Strings{"A", "B"}, "Mixture", {5, 6}},
-         "SetProp: 2 values are given for 'enthalpy', which takes one value for phase 'Vapor' "
-         "with calculation type 'Mixture'"},
-        {"an unknown name",
-         {"someProperty", "Overall", std::nullopt, nullptr, {1, 2, 3}},
-         "SetProp: 3 values are given for 'someProperty', which takes one value for phase "
-         "'Overall' with calculation type ''"},
-        {"three values for two ids",
-         {"flow", "Liquid", Strings{"C", "A"}, nullptr, {1, 2, 3}},
-         "SetProp: 3 values are given for 'flow', which takes one value for each of the 2 "
-         "components"},
-        {"600 values",
-         {"fraction", "Liquid", many, nullptr, Values(600, 0.5)},
-         "SetProp: more than 512 values are given"},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.label);
-        material = newMaterial();
-        SetErrorInfo(0, nullptr);
-        EXPECT_EQ(E_INVALIDARG, setProp(row.stored));
-        ComPtr<IErrorInfo> info;
-        ASSERT_EQ(S_OK, GetErrorInfo(0, info.put()));
-        Bstr description;
-        info->GetDescription(description.put());
-        EXPECT_EQ(row.description, brokertest::narrow(description.get()));
-        EXPECT_EQ(
-            E_FAIL,
-            getProp(row.stored.property, row.stored.phase, row.stored.ids, row.stored.calcType).hr);
-    }
+    const Stored tooMany{"fraction", "Liquid", many, nullptr, Values(600, 0.5)};
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(E_INVALIDARG, setProp(tooMany));
+    ComPtr<IErrorInfo> info;
+    ASSERT_EQ(S_OK, GetErrorInfo(0, info.put()));
+    Bstr description;
+    info->GetDescription(description.put());
+    EXPECT_EQ("SetProp: more than 512 values are given", brokertest::narrow(description.get()));
+    EXPECT_EQ(E_FAIL, getProp("fraction", "Liquid", many, nullptr).hr);
+
     EXPECT_EQ(E_INVALIDARG,
               setPropValue("fraction", "Liquid", Strings{"A", "B"}, nullptr, *strings.get()));
     Variant fromOne;

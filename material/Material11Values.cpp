@@ -1,0 +1,129 @@
+// ICapeThermoMaterial's values: read and written through this object's own 0.9.3 methods, so both
+// versions share one store and one vocabulary. Phases are the labels of GetPhaseList (our phase
+// ids); two-phase values are kept on Overall, as the bridge keeps them.
+#include "MaterialObject.h"
+
+#include "BridgeValues.h"
+#include "MaterialValues11.h"
+
+using bridge::kOverallPhase;
+
+HRESULT CMaterialObject::phaseIdOf(const bridge::PackagePhases& phases, const CString& label,
+                                   CString& phaseId)
+{
+    const bridge::PackagePhase* phase = phases.byLabel(label);
+    if (!phase) phase = phases.byPhaseId(label);
+    if (!phase)
+        return fail(ECapeInvalidArgumentHR, "'" + label + "' is none of the material's phases");
+    phaseId = phase->phaseId;
+    return S_OK;
+}
+
+HRESULT CMaterialObject::checkPhasePair(const VARIANT& labels)
+{
+    bridge::PackagePhases phases;
+    HRESULT hr = phases11(phases);
+    if (FAILED(hr)) return hr;
+    CStringArray pair;
+    if (FAILED(bridge::readTexts(labels, pair)) || pair.GetSize() != 2)
+        return fail(ECapeInvalidArgumentHR, "the phase labels are not a list of two texts");
+    CString phaseId;
+    for (int i = 0; i < 2 && SUCCEEDED(hr); ++i) hr = phaseIdOf(phases, pair[i], phaseId);
+    return hr;
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::GetOverallProp(BSTR property, BSTR basis,
+                                                          VARIANT* results)
+{
+    return materialCall("GetOverallProp", [&] {
+        return bridge::readMaterialValue(classic(), m_failures, property, kOverallPhase, basis,
+                                         results);
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::SetOverallProp(BSTR property, BSTR basis, VARIANT values)
+{
+    return materialCall("SetOverallProp", [&] {
+        return bridge::writeMaterialValue(classic(), m_failures, property, kOverallPhase, basis,
+                                          values);
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::GetOverallTPFraction(double* temperature,
+                                                                double* pressure,
+                                                                VARIANT* composition)
+{
+    return materialCall("GetOverallTPFraction", [&] {
+        return bridge::readTPFraction(classic(), m_failures, kOverallPhase, temperature, pressure,
+                                      composition);
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::GetSinglePhaseProp(BSTR property, BSTR phaseLabel,
+                                                              BSTR basis, VARIANT* results)
+{
+    return materialCall("GetSinglePhaseProp", [&]() -> HRESULT {
+        bridge::PackagePhases phases;
+        CString phaseId;
+        HRESULT hr = phases11(phases);
+        if (SUCCEEDED(hr)) hr = phaseIdOf(phases, bridge::textOf(phaseLabel), phaseId);
+        if (FAILED(hr)) {
+            bridge::clearOutput(results);
+            return hr;
+        }
+        return bridge::readMaterialValue(classic(), m_failures, property, phaseId, basis, results);
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::SetSinglePhaseProp(BSTR property, BSTR phaseLabel,
+                                                              BSTR basis, VARIANT values)
+{
+    return materialCall("SetSinglePhaseProp", [&]() -> HRESULT {
+        bridge::PackagePhases phases;
+        CString phaseId;
+        HRESULT hr = phases11(phases);
+        if (SUCCEEDED(hr)) hr = phaseIdOf(phases, bridge::textOf(phaseLabel), phaseId);
+        return FAILED(hr) ? hr
+                          : bridge::writeMaterialValue(classic(), m_failures, property, phaseId,
+                                                       basis, values);
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::GetTPFraction(BSTR phaseLabel, double* temperature,
+                                                         double* pressure, VARIANT* composition)
+{
+    return materialCall("GetTPFraction", [&]() -> HRESULT {
+        bridge::PackagePhases phases;
+        CString phaseId;
+        HRESULT hr = phases11(phases);
+        if (SUCCEEDED(hr)) hr = phaseIdOf(phases, bridge::textOf(phaseLabel), phaseId);
+        return FAILED(hr) ? hr
+                          : bridge::readTPFraction(classic(), m_failures, phaseId, temperature,
+                                                   pressure, composition);
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::GetTwoPhaseProp(BSTR property, VARIANT phaseLabels,
+                                                           BSTR basis, VARIANT* results)
+{
+    return materialCall("GetTwoPhaseProp", [&]() -> HRESULT {
+        const HRESULT hr = checkPhasePair(phaseLabels);
+        if (FAILED(hr)) {
+            bridge::clearOutput(results);
+            return hr;
+        }
+        return bridge::readMaterialValue(classic(), m_failures, property, kOverallPhase, basis,
+                                         results);
+    });
+}
+
+HRESULT STDMETHODCALLTYPE CMaterialObject::SetTwoPhaseProp(BSTR property, VARIANT phaseLabels,
+                                                           BSTR basis, VARIANT values)
+{
+    return materialCall("SetTwoPhaseProp", [&]() -> HRESULT {
+        const HRESULT hr = checkPhasePair(phaseLabels);
+        return FAILED(hr) ? hr
+                          : bridge::writeMaterialValue(classic(), m_failures, property,
+                                                       kOverallPhase, basis, values);
+    });
+}
