@@ -28,9 +28,11 @@ std::vector<double> checkedFeed(const EosMixture& mixture, const std::vector<dou
     return normalizedComposition(feed, mixture.size(), "overall composition");
 }
 
-FlashResult singlePhase(const EosMixture& mixture, const std::vector<double>& z, double t, double p)
+FlashResult singlePhase(FlashWork& work, const std::vector<double>& z, double t, double p)
 {
-    const bool vapor = mixture.phase(t, p, z, RootChoice::LowestGibbs).phase() == Phase::Vapor;
+    ResidualPhase phase;
+    work.evaluate(t, p, z, RootChoice::LowestGibbs, phase);
+    const bool vapor = phase.phase == Phase::Vapor;
     return {t,
             p,
             vapor ? 1.0 : 0.0,
@@ -41,11 +43,14 @@ FlashResult singlePhase(const EosMixture& mixture, const std::vector<double>& z,
 }
 
 // Two phases at T, P; the one of larger molar volume is the vapour.
-FlashResult twoPhases(const EosMixture& mixture, double t, double p, double beta,
-                      std::vector<double> x, std::vector<double> y)
+FlashResult twoPhases(FlashWork& work, double t, double p, double beta, std::vector<double> x,
+                      std::vector<double> y)
 {
-    const double vx = mixture.phase(t, p, x, RootChoice::LowestGibbs).volume;
-    const double vy = mixture.phase(t, p, y, RootChoice::LowestGibbs).volume;
+    ResidualPhase phase;
+    work.evaluate(t, p, x, RootChoice::LowestGibbs, phase);
+    const double vx = phase.volume;
+    work.evaluate(t, p, y, RootChoice::LowestGibbs, phase);
+    const double vy = phase.volume;
     if (vy < vx) {
         std::swap(x, y);
         beta = 1 - beta;
@@ -58,12 +63,12 @@ std::string stateText(double t, double p)
     return formatNumber(t) + " K and " + formatNumber(p) + " Pa";
 }
 
-// The TP flash of a checked feed.
-FlashResult equilibriumAt(const EosMixture& mixture, const std::vector<double>& z, double t,
-                          double p)
+// The TP flash of a checked feed, counted in work.stats.
+FlashResult equilibriumAt(FlashWork& work, const std::vector<double>& z, double t, double p)
 {
-    const StabilityResult stability = testStability(mixture, z, t, p);
-    if (stability.stable) return singlePhase(mixture, z, t, p);
+    const EosMixture& mixture = work.mixture();
+    const StabilityResult stability = testStability(work, z, t, p);
+    if (stability.stable) return singlePhase(work, z, t, p);
     // ln K from the trial phase (it is the vapour if it is the lighter of the two); if the split
     // from there collapses, Wilson's K.
     std::vector<double> fromTrial(z.size(), 0.0);
@@ -77,9 +82,9 @@ FlashResult equilibriumAt(const EosMixture& mixture, const std::vector<double>& 
         const double ratio = std::log(stability.trial[i] / z[i]);
         fromTrial[i] = stability.trialIsLighter ? ratio : -ratio;
     }
-    SplitResult split = splitTwoPhases(mixture, z, t, p, fromTrial);
+    SplitResult split = splitTwoPhases(work, z, t, p, fromTrial);
     if (!(split.converged && split.twoPhases)) {
-        SplitResult second = splitTwoPhases(mixture, z, t, p, wilson);
+        SplitResult second = splitTwoPhases(work, z, t, p, wilson);
         if (second.converged && second.twoPhases) split = std::move(second);
     }
     if (!split.converged)
@@ -95,7 +100,14 @@ FlashResult equilibriumAt(const EosMixture& mixture, const std::vector<double>& 
                               ") but the split reached a single phase after " +
                               std::to_string(split.iterations) + " iterations, at " +
                               stateText(t, p));
-    return twoPhases(mixture, t, p, split.vaporFraction, split.liquid, split.vapor);
+    return twoPhases(work, t, p, split.vaporFraction, split.liquid, split.vapor);
+}
+
+FlashResult equilibriumAt(const EosMixture& mixture, const std::vector<double>& z, double t,
+                          double p)
+{
+    FlashWork work(mixture);
+    return equilibriumAt(work, z, t, p);
 }
 
 // ln K of a two-phase result, or nothing for a single phase.
@@ -328,9 +340,19 @@ FlashResult flashAtPressure(const EosMixture& mixture, const std::vector<double>
 
 FlashResult flashTP(const EosMixture& mixture, const std::vector<double>& feed, double t, double p)
 {
+    FlashStats stats;
+    return flashTP(mixture, feed, t, p, stats);
+}
+
+FlashResult flashTP(const EosMixture& mixture, const std::vector<double>& feed, double t, double p,
+                    FlashStats& stats)
+{
     requirePositive("temperature", t, "K");
     requirePositive("pressure", p, "Pa");
-    return equilibriumAt(mixture, checkedFeed(mixture, feed), t, p);
+    FlashWork work(mixture);
+    const FlashResult result = equilibriumAt(work, checkedFeed(mixture, feed), t, p);
+    stats = work.stats;
+    return result;
 }
 
 FlashResult flashPVF(const EosMixture& mixture, const std::vector<double>& feed, double p,
