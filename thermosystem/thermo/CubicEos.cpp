@@ -90,12 +90,8 @@ CubicEos::CubicEos(CubicFamily family, std::vector<CriticalConstants> components
         m_b.push_back(m_constants.omegaB * rtc / c.pc);
         m_sqrtAc.push_back(std::sqrt(m_constants.omegaA * rtc * rtc / c.pc));
         m_m.push_back(alphaSlope(family, c.omega));
+        m_alphaScale.push_back(m_sqrtAc.back() * m_m.back() / std::sqrt(c.tc));
     }
-}
-
-double CubicEos::alphaTerm(std::size_t i, double t) const
-{
-    return m_sqrtAc[i] * m_m[i] * std::sqrt(t / m_components[i].tc);
 }
 
 double CubicEos::rootAttraction(std::size_t i, double alphaTerm) const
@@ -112,11 +108,12 @@ double CubicEos::covolume(const std::vector<double>& n) const
 
 double CubicEos::attraction(double t, const std::vector<double>& n) const
 {
+    const double rootT = std::sqrt(t);
     double d = 0;
     for (std::size_t i = 0; i < size(); ++i)
         for (std::size_t j = 0; j < size(); ++j)
-            d += n.at(i) * n.at(j) * rootAttraction(i, alphaTerm(i, t)) *
-                 rootAttraction(j, alphaTerm(j, t)) * (1 - m_kij[i][j]);
+            d += n.at(i) * n.at(j) * rootAttraction(i, alphaTerm(i, rootT)) *
+                 rootAttraction(j, alphaTerm(j, rootT)) * (1 - m_kij[i][j]);
     return d;
 }
 
@@ -132,7 +129,8 @@ void CubicEos::residualInto(double t, double v, const std::vector<double>& n,
     // one below once nothing reads it: fVN the alpha terms c_i, fN and fTN the n derivatives
     // of D, D_i = 2 sum_j n_j a_ij and dD_i/dT.
     std::vector<double>&c = r.fVN, &dN = r.fN, &dTN = r.fTN;
-    for (std::size_t i = 0; i < size; ++i) c[i] = alphaTerm(i, t);
+    const double rootT = std::sqrt(t);
+    for (std::size_t i = 0; i < size; ++i) c[i] = alphaTerm(i, rootT);
     double d = 0, dT = 0, dTT = 0, total = 0, b = 0;
     for (std::size_t i = 0; i < size; ++i) {
         total += n.at(i);

@@ -51,12 +51,13 @@ public:
 private:
     // sqrt(a_i) = sqrt(ac_i) (1 + m_i) - c_i with c_i = sqrt(ac_i) m_i sqrt(T / Tc_i): its T
     // derivatives follow from c_i alone, -c_i / 2T and c_i / 4T^2.
-    double alphaTerm(std::size_t i, double t) const;
+    double alphaTerm(std::size_t i, double rootT) const { return m_alphaScale[i] * rootT; }
     double rootAttraction(std::size_t i, double alphaTerm) const;
 
     CubicConstants m_constants;
     std::vector<CriticalConstants> m_components;
     std::vector<double> m_b, m_sqrtAc, m_m;
+    std::vector<double> m_alphaScale;  // sqrt(ac_i) m_i / sqrt(Tc_i)
     std::vector<std::vector<double>> m_kij;
 };
 

@@ -300,6 +300,58 @@ std::optional<FlashResult> boilingState(const EosMixture& mixture, const std::ve
     return FlashResult{t, p, (target - liquid) / (vapor - liquid), true, true, z, z};
 }
 
+// The TP flashes of a temperature search at fixed P (PH, PS): after a two-phase result, the split
+// at the next T starts from its ln K without a stability test. It is kept only if it converges to
+// two phases away from a phase boundary (vapour fraction within [1e-3, 1 - 1e-3], where the phase
+// count cannot change) with a Gibbs energy below the feed's, which proves the feed unstable.
+// Otherwise, and after a single phase, the full flash.
+class WarmStartedFlashes {
+public:
+    WarmStartedFlashes(const EosMixture& mixture, const std::vector<double>& z)
+        : m_work(mixture), m_z(z)
+    {
+    }
+
+    FlashResult at(double t, double p)
+    {
+        std::optional<FlashResult> result;
+        if (!m_logK.empty()) result = warmSplit(t, p);
+        if (!result) result = equilibriumAt(m_work, m_z, t, p);
+        m_logK = logKOf(*result);
+        return *result;
+    }
+
+private:
+    std::optional<FlashResult> warmSplit(double t, double p)
+    {
+        const SplitResult split = splitTwoPhases(m_work, m_z, t, p, m_logK);
+        if (!(split.converged && split.twoPhases && split.vaporFraction >= kWarmSplitMargin &&
+              split.vaporFraction <= 1 - kWarmSplitMargin))
+            return std::nullopt;
+        const double beta = split.vaporFraction;
+        const double splitGibbs =
+            (1 - beta) * reducedGibbs(t, p, split.liquid) + beta * reducedGibbs(t, p, split.vapor);
+        if (!(splitGibbs < reducedGibbs(t, p, m_z))) return std::nullopt;
+        return twoPhases(m_work, t, p, beta, split.liquid, split.vapor);
+    }
+
+    // G/RT of one mole of x relative to its pure ideal gases: sum x_i (ln x_i + ln phi_i).
+    double reducedGibbs(double t, double p, const std::vector<double>& x)
+    {
+        m_work.evaluate(t, p, x, RootChoice::LowestGibbs, m_phase);
+        double g = 0;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (x[i] > 0) g += x[i] * (std::log(x[i]) + m_phase.lnPhi[i]);
+        return g;
+    }
+
+    static constexpr double kWarmSplitMargin = 1e-3;
+    FlashWork m_work;
+    const std::vector<double>& m_z;
+    std::vector<double> m_logK;  // of the last result; empty after a single phase
+    ResidualPhase m_phase;
+};
+
 FlashResult flashAtPressure(const EosMixture& mixture, const std::vector<double>& feed, double p,
                             double target, const OverallQuantity& quantity)
 {
@@ -320,8 +372,9 @@ FlashResult flashAtPressure(const EosMixture& mixture, const std::vector<double>
                 boilingState(mixture, z, p, target, quantity))
             return *boiling;
 
+    WarmStartedFlashes flashes(mixture, z);
     const auto mismatch = [&](double t) {
-        return overallQuantity(mixture, equilibriumAt(mixture, z, t, p), quantity) - target;
+        return overallQuantity(mixture, flashes.at(t, p), quantity) - target;
     };
     const auto outOfRange = [&](const char* side, double t) {
         return ThermoError(Failure::NoSolution,
@@ -333,7 +386,7 @@ FlashResult flashAtPressure(const EosMixture& mixture, const std::vector<double>
         mismatch, kSearchStartTemperature, kLowestSearchTemperature, kHighestSearchTemperature,
         kTemperatureTolerance, std::string("temperature of the ") + quantity.flash + " flash",
         outOfRange);
-    return equilibriumAt(mixture, z, t, p);
+    return flashes.at(t, p);
 }
 
 }  // namespace
