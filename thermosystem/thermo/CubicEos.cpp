@@ -90,14 +90,13 @@ CubicEos::CubicEos(CubicFamily family, std::vector<CriticalConstants> components
         m_b.push_back(m_constants.omegaB * rtc / c.pc);
         m_sqrtAc.push_back(std::sqrt(m_constants.omegaA * rtc * rtc / c.pc));
         m_m.push_back(alphaSlope(family, c.omega));
+        m_alphaScale.push_back(m_sqrtAc.back() * m_m.back() / std::sqrt(c.tc));
     }
 }
 
-CubicEos::RootAttraction CubicEos::rootAttraction(std::size_t i, double t) const
+double CubicEos::rootAttraction(std::size_t i, double alphaTerm) const
 {
-    const double tc = m_components[i].tc, k = m_sqrtAc[i] * m_m[i];
-    const double root = std::sqrt(t / tc);
-    return {m_sqrtAc[i] + k * (1 - root), -k * root / (2 * t), k * root / (4 * t * t)};
+    return m_sqrtAc[i] * (1 + m_m[i]) - alphaTerm;
 }
 
 double CubicEos::covolume(const std::vector<double>& n) const
@@ -109,39 +108,48 @@ double CubicEos::covolume(const std::vector<double>& n) const
 
 double CubicEos::attraction(double t, const std::vector<double>& n) const
 {
-    std::vector<double> q(size());
-    for (std::size_t i = 0; i < size(); ++i) q[i] = rootAttraction(i, t).q;
+    const double rootT = std::sqrt(t);
     double d = 0;
     for (std::size_t i = 0; i < size(); ++i)
         for (std::size_t j = 0; j < size(); ++j)
-            d += n.at(i) * n.at(j) * q[i] * q[j] * (1 - m_kij[i][j]);
+            d += n.at(i) * n.at(j) * rootAttraction(i, alphaTerm(i, rootT)) *
+                 rootAttraction(j, alphaTerm(j, rootT)) * (1 - m_kij[i][j]);
     return d;
 }
 
-ResidualDerivatives CubicEos::residual(double t, double v, const std::vector<double>& n) const
+void CubicEos::residualInto(double t, double v, const std::vector<double>& n,
+                            ResidualDerivatives& r) const
 {
     const std::size_t size = this->size();
-    // D, its T derivatives and its n derivatives D_i = 2 sum_j n_j a_ij.
-    std::vector<RootAttraction> q(size);
-    for (std::size_t i = 0; i < size; ++i) q[i] = rootAttraction(i, t);
+    r.fN.resize(size);
+    r.fTN.resize(size);
+    r.fVN.resize(size);
+    resizeSquare(r.fNN, size);
+    // The n-vectors of the result first hold intermediate values, each replaced by its final
+    // one below once nothing reads it: fVN the alpha terms c_i, fN and fTN the n derivatives
+    // of D, D_i = 2 sum_j n_j a_ij and dD_i/dT.
+    std::vector<double>&c = r.fVN, &dN = r.fN, &dTN = r.fTN;
+    const double rootT = std::sqrt(t);
+    for (std::size_t i = 0; i < size; ++i) c[i] = alphaTerm(i, rootT);
     double d = 0, dT = 0, dTT = 0, total = 0, b = 0;
-    std::vector<double> dN(size, 0.0), dTN(size, 0.0);
-    std::vector<std::vector<double>> dNN(size, std::vector<double>(size));
     for (std::size_t i = 0; i < size; ++i) {
         total += n.at(i);
         b += n[i] * m_b[i];
+        dN[i] = dTN[i] = 0;
+        const double qi = rootAttraction(i, c[i]), qiT = -c[i] / (2 * t), qiTT = c[i] / (4 * t * t);
         for (std::size_t j = 0; j < size; ++j) {
+            const double qj = rootAttraction(j, c[j]), qjT = -c[j] / (2 * t);
+            const double qjTT = c[j] / (4 * t * t);
             const double one = 1 - m_kij[i][j];
-            const double aij = q[i].q * q[j].q * one;
-            const double aijT = (q[i].qT * q[j].q + q[i].q * q[j].qT) * one;
-            const double aijTT =
-                (q[i].qTT * q[j].q + 2 * q[i].qT * q[j].qT + q[i].q * q[j].qTT) * one;
+            const double aij = qi * qj * one;
+            const double aijT = (qiT * qj + qi * qjT) * one;
+            const double aijTT = (qiTT * qj + 2 * qiT * qjT + qi * qjTT) * one;
             d += n[i] * n[j] * aij;
             dT += n[i] * n[j] * aijT;
             dTT += n[i] * n[j] * aijTT;
             dN[i] += 2 * n[j] * aij;
             dTN[i] += 2 * n[j] * aijT;
-            dNN[i][j] = 2 * aij;
+            r.fNN[i][j] = 2 * aij;  // D_ij for now
         }
     }
 
@@ -169,7 +177,6 @@ ResidualDerivatives CubicEos::residual(double t, double v, const std::vector<dou
     const double FBV = -total * gBV - d * fBV / t, FBB = -total * gBB - d * fBB / t;
     const double FDV = -fV / t, FBD = -fB / t;
 
-    ResidualDerivatives r;
     r.f = -total * g - d * f / t;
     r.fT = d * f / (t * t) + FD * dT;
     r.fV = -total * gV - d * fV / t;
@@ -178,25 +185,22 @@ ResidualDerivatives CubicEos::residual(double t, double v, const std::vector<dou
     r.fVV = -total * gVV - d * fVV / t;
     r.fVVV = -total * gVVV - d * fVVV / t;
     r.fTVV = (d / t - dT) * fVV / t;
-    r.fN.resize(size);
-    r.fTN.resize(size);
-    r.fVN.resize(size);
-    r.fNN.assign(size, std::vector<double>(size));
+    for (std::size_t i = 0; i < size; ++i)
+        for (std::size_t j = 0; j < size; ++j) {
+            const double bi = m_b[i], bj = m_b[j];
+            r.fNN[i][j] = FnB * (bi + bj) + FBD * (bi * dN[j] + bj * dN[i]) + FBB * bi * bj +
+                          FD * r.fNN[i][j];
+        }
+    // Each index reads only its own intermediate values from here on.
     for (std::size_t i = 0; i < size; ++i) {
         const double bi = m_b[i];
-        r.fN[i] = -g + FB * bi + FD * dN[i];
         r.fTN[i] = (FBT + FBD * dT) * bi + FDT * dN[i] + FD * dTN[i];
         r.fVN[i] = FnV + FBV * bi + FDV * dN[i];
-        for (std::size_t j = 0; j < size; ++j) {
-            const double bj = m_b[j];
-            r.fNN[i][j] =
-                FnB * (bi + bj) + FBD * (bi * dN[j] + bj * dN[i]) + FBB * bi * bj + FD * dNN[i][j];
-        }
+        r.fN[i] = -g + FB * bi + FD * dN[i];
     }
-    return r;
 }
 
-std::vector<double> CubicEos::volumeRoots(double t, double p, const std::vector<double>& n) const
+VolumeRoots CubicEos::volumeRoots(double t, double p, const std::vector<double>& n) const
 {
     double total = 0;
     for (double amount : n) total += amount;
@@ -209,9 +213,11 @@ std::vector<double> CubicEos::volumeRoots(double t, double p, const std::vector<
     const double c2 = (sum - 1) * b - 1;
     const double c1 = a + product * b * b - sum * b * (b + 1);
     const double c0 = -(a * b + product * b * b * (b + 1));
-    std::vector<double> volumes;
-    for (double z : cubicRootsAbove(c2, c1, c0, b)) volumes.push_back(z * total * rt / p);
-    if (volumes.empty())
+    const CubicRootsAbove roots = cubicRootsAbove(c2, c1, c0, b);
+    VolumeRoots volumes{{}, roots.count};
+    for (std::size_t k = 0; k < roots.count; ++k)
+        volumes.volumes[k] = roots.values[k] * total * rt / p;
+    if (volumes.count == 0)
         throw ThermoError(Failure::NotFinite, "the equation of state has no volume at " +
                                                   formatNumber(t) + " K and " + formatNumber(p) +
                                                   " Pa");

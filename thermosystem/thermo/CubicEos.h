@@ -40,24 +40,24 @@ public:
              std::vector<std::vector<double>> kij);
 
     std::size_t size() const noexcept override { return m_components.size(); }
-    ResidualDerivatives residual(double t, double v, const std::vector<double>& n) const override;
-    std::vector<double> volumeRoots(double t, double p,
-                                    const std::vector<double>& n) const override;
+    void residualInto(double t, double v, const std::vector<double>& n,
+                      ResidualDerivatives& out) const override;
+    VolumeRoots volumeRoots(double t, double p, const std::vector<double>& n) const override;
 
     // Mixture parameters at T of the amounts n: D = sum n_i n_j a_ij [Pa m6], B = sum n_i b_i [m3].
     double attraction(double t, const std::vector<double>& n) const;
     double covolume(const std::vector<double>& n) const;
 
 private:
-    // sqrt(a_i) and its first two T derivatives; sqrt(a_i) is linear in sqrt(T).
-    struct RootAttraction {
-        double q, qT, qTT;
-    };
-    RootAttraction rootAttraction(std::size_t i, double t) const;
+    // sqrt(a_i) = sqrt(ac_i) (1 + m_i) - c_i with c_i = sqrt(ac_i) m_i sqrt(T / Tc_i): its T
+    // derivatives follow from c_i alone, -c_i / 2T and c_i / 4T^2.
+    double alphaTerm(std::size_t i, double rootT) const { return m_alphaScale[i] * rootT; }
+    double rootAttraction(std::size_t i, double alphaTerm) const;
 
     CubicConstants m_constants;
     std::vector<CriticalConstants> m_components;
     std::vector<double> m_b, m_sqrtAc, m_m;
+    std::vector<double> m_alphaScale;  // sqrt(ac_i) m_i / sqrt(Tc_i)
     std::vector<std::vector<double>> m_kij;
 };
 

@@ -40,27 +40,29 @@ double rootBetween(const Cubic& cubic, double lo, double hi)
 
 }  // namespace
 
-std::vector<double> cubicRootsAbove(double c2, double c1, double c0, double lower)
+CubicRootsAbove cubicRootsAbove(double c2, double c1, double c0, double lower)
 {
     const Cubic cubic{c2, c1, c0};
-    std::vector<double> points{lower};
+    // The bound, the stationary points above it and a value above every root.
+    std::array<double, 4> points{lower};
+    std::size_t count = 1;
     const double disc = c2 * c2 - 3 * c1;
     if (disc > 0) {
         const double root = std::sqrt(disc);
         for (double s : {(-c2 - root) / 3, (-c2 + root) / 3})
-            if (s > points.back()) points.push_back(s);
+            if (s > points[count - 1]) points[count++] = s;
     }
-    double upper = 2 * std::fmax(1.0, std::fabs(points.back()));
+    double upper = 2 * std::fmax(1.0, std::fabs(points[count - 1]));
     for (int doubling = 0; cubic.value(upper) <= 0 && doubling < 2000; ++doubling) upper *= 2;
-    points.push_back(upper);
+    points[count++] = upper;
 
-    std::vector<double> roots;
-    for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+    CubicRootsAbove roots{{}, 0};
+    for (std::size_t k = 0; k + 1 < count; ++k) {
         const double fLo = cubic.value(points[k]), fHi = cubic.value(points[k + 1]);
-        if (fHi == 0 && k + 2 < points.size())
-            roots.push_back(points[k + 1]);
+        if (fHi == 0 && k + 2 < count)
+            roots.values[roots.count++] = points[k + 1];
         else if ((fLo < 0 && fHi > 0) || (fLo > 0 && fHi < 0))
-            roots.push_back(rootBetween(cubic, points[k], points[k + 1]));
+            roots.values[roots.count++] = rootBetween(cubic, points[k], points[k + 1]);
     }
     return roots;
 }

@@ -28,9 +28,11 @@ std::vector<double> checkedFeed(const EosMixture& mixture, const std::vector<dou
     return normalizedComposition(feed, mixture.size(), "overall composition");
 }
 
-FlashResult singlePhase(const EosMixture& mixture, const std::vector<double>& z, double t, double p)
+FlashResult singlePhase(FlashWork& work, const std::vector<double>& z, double t, double p)
 {
-    const bool vapor = mixture.phase(t, p, z, RootChoice::LowestGibbs).phase() == Phase::Vapor;
+    ResidualPhase phase;
+    work.evaluate(t, p, z, RootChoice::LowestGibbs, phase);
+    const bool vapor = phase.phase == Phase::Vapor;
     return {t,
             p,
             vapor ? 1.0 : 0.0,
@@ -41,11 +43,14 @@ FlashResult singlePhase(const EosMixture& mixture, const std::vector<double>& z,
 }
 
 // Two phases at T, P; the one of larger molar volume is the vapour.
-FlashResult twoPhases(const EosMixture& mixture, double t, double p, double beta,
-                      std::vector<double> x, std::vector<double> y)
+FlashResult twoPhases(FlashWork& work, double t, double p, double beta, std::vector<double> x,
+                      std::vector<double> y)
 {
-    const double vx = mixture.phase(t, p, x, RootChoice::LowestGibbs).volume;
-    const double vy = mixture.phase(t, p, y, RootChoice::LowestGibbs).volume;
+    ResidualPhase phase;
+    work.evaluate(t, p, x, RootChoice::LowestGibbs, phase);
+    const double vx = phase.volume;
+    work.evaluate(t, p, y, RootChoice::LowestGibbs, phase);
+    const double vy = phase.volume;
     if (vy < vx) {
         std::swap(x, y);
         beta = 1 - beta;
@@ -58,12 +63,12 @@ std::string stateText(double t, double p)
     return formatNumber(t) + " K and " + formatNumber(p) + " Pa";
 }
 
-// The TP flash of a checked feed.
-FlashResult equilibriumAt(const EosMixture& mixture, const std::vector<double>& z, double t,
-                          double p)
+// The TP flash of a checked feed, counted in work.stats.
+FlashResult equilibriumAt(FlashWork& work, const std::vector<double>& z, double t, double p)
 {
-    const StabilityResult stability = testStability(mixture, z, t, p);
-    if (stability.stable) return singlePhase(mixture, z, t, p);
+    const EosMixture& mixture = work.mixture();
+    const StabilityResult stability = testStability(work, z, t, p);
+    if (stability.stable) return singlePhase(work, z, t, p);
     // ln K from the trial phase (it is the vapour if it is the lighter of the two); if the split
     // from there collapses, Wilson's K.
     std::vector<double> fromTrial(z.size(), 0.0);
@@ -77,9 +82,9 @@ FlashResult equilibriumAt(const EosMixture& mixture, const std::vector<double>& 
         const double ratio = std::log(stability.trial[i] / z[i]);
         fromTrial[i] = stability.trialIsLighter ? ratio : -ratio;
     }
-    SplitResult split = splitTwoPhases(mixture, z, t, p, fromTrial);
+    SplitResult split = splitTwoPhases(work, z, t, p, fromTrial);
     if (!(split.converged && split.twoPhases)) {
-        SplitResult second = splitTwoPhases(mixture, z, t, p, wilson);
+        SplitResult second = splitTwoPhases(work, z, t, p, wilson);
         if (second.converged && second.twoPhases) split = std::move(second);
     }
     if (!split.converged)
@@ -95,7 +100,14 @@ FlashResult equilibriumAt(const EosMixture& mixture, const std::vector<double>& 
                               ") but the split reached a single phase after " +
                               std::to_string(split.iterations) + " iterations, at " +
                               stateText(t, p));
-    return twoPhases(mixture, t, p, split.vaporFraction, split.liquid, split.vapor);
+    return twoPhases(work, t, p, split.vaporFraction, split.liquid, split.vapor);
+}
+
+FlashResult equilibriumAt(const EosMixture& mixture, const std::vector<double>& z, double t,
+                          double p)
+{
+    FlashWork work(mixture);
+    return equilibriumAt(work, z, t, p);
 }
 
 // ln K of a two-phase result, or nothing for a single phase.
@@ -288,6 +300,58 @@ std::optional<FlashResult> boilingState(const EosMixture& mixture, const std::ve
     return FlashResult{t, p, (target - liquid) / (vapor - liquid), true, true, z, z};
 }
 
+// The TP flashes of a temperature search at fixed P (PH, PS): after a two-phase result, the split
+// at the next T starts from its ln K without a stability test. It is kept only if it converges to
+// two phases away from a phase boundary (vapour fraction within [1e-3, 1 - 1e-3], where the phase
+// count cannot change) with a Gibbs energy below the feed's, which proves the feed unstable.
+// Otherwise, and after a single phase, the full flash.
+class WarmStartedFlashes {
+public:
+    WarmStartedFlashes(const EosMixture& mixture, const std::vector<double>& z)
+        : m_work(mixture), m_z(z)
+    {
+    }
+
+    FlashResult at(double t, double p)
+    {
+        std::optional<FlashResult> result;
+        if (!m_logK.empty()) result = warmSplit(t, p);
+        if (!result) result = equilibriumAt(m_work, m_z, t, p);
+        m_logK = logKOf(*result);
+        return *result;
+    }
+
+private:
+    std::optional<FlashResult> warmSplit(double t, double p)
+    {
+        const SplitResult split = splitTwoPhases(m_work, m_z, t, p, m_logK);
+        if (!(split.converged && split.twoPhases && split.vaporFraction >= kWarmSplitMargin &&
+              split.vaporFraction <= 1 - kWarmSplitMargin))
+            return std::nullopt;
+        const double beta = split.vaporFraction;
+        const double splitGibbs =
+            (1 - beta) * reducedGibbs(t, p, split.liquid) + beta * reducedGibbs(t, p, split.vapor);
+        if (!(splitGibbs < reducedGibbs(t, p, m_z))) return std::nullopt;
+        return twoPhases(m_work, t, p, beta, split.liquid, split.vapor);
+    }
+
+    // G/RT of one mole of x relative to its pure ideal gases: sum x_i (ln x_i + ln phi_i).
+    double reducedGibbs(double t, double p, const std::vector<double>& x)
+    {
+        m_work.evaluate(t, p, x, RootChoice::LowestGibbs, m_phase);
+        double g = 0;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (x[i] > 0) g += x[i] * (std::log(x[i]) + m_phase.lnPhi[i]);
+        return g;
+    }
+
+    static constexpr double kWarmSplitMargin = 1e-3;
+    FlashWork m_work;
+    const std::vector<double>& m_z;
+    std::vector<double> m_logK;  // of the last result; empty after a single phase
+    ResidualPhase m_phase;
+};
+
 FlashResult flashAtPressure(const EosMixture& mixture, const std::vector<double>& feed, double p,
                             double target, const OverallQuantity& quantity)
 {
@@ -308,8 +372,9 @@ FlashResult flashAtPressure(const EosMixture& mixture, const std::vector<double>
                 boilingState(mixture, z, p, target, quantity))
             return *boiling;
 
+    WarmStartedFlashes flashes(mixture, z);
     const auto mismatch = [&](double t) {
-        return overallQuantity(mixture, equilibriumAt(mixture, z, t, p), quantity) - target;
+        return overallQuantity(mixture, flashes.at(t, p), quantity) - target;
     };
     const auto outOfRange = [&](const char* side, double t) {
         return ThermoError(Failure::NoSolution,
@@ -321,16 +386,26 @@ FlashResult flashAtPressure(const EosMixture& mixture, const std::vector<double>
         mismatch, kSearchStartTemperature, kLowestSearchTemperature, kHighestSearchTemperature,
         kTemperatureTolerance, std::string("temperature of the ") + quantity.flash + " flash",
         outOfRange);
-    return equilibriumAt(mixture, z, t, p);
+    return flashes.at(t, p);
 }
 
 }  // namespace
 
 FlashResult flashTP(const EosMixture& mixture, const std::vector<double>& feed, double t, double p)
 {
+    FlashStats stats;
+    return flashTP(mixture, feed, t, p, stats);
+}
+
+FlashResult flashTP(const EosMixture& mixture, const std::vector<double>& feed, double t, double p,
+                    FlashStats& stats)
+{
     requirePositive("temperature", t, "K");
     requirePositive("pressure", p, "Pa");
-    return equilibriumAt(mixture, checkedFeed(mixture, feed), t, p);
+    FlashWork work(mixture);
+    const FlashResult result = equilibriumAt(work, checkedFeed(mixture, feed), t, p);
+    stats = work.stats;
+    return result;
 }
 
 FlashResult flashPVF(const EosMixture& mixture, const std::vector<double>& feed, double p,

@@ -20,10 +20,14 @@
 
 #include "EosPhaseModel.h"
 #include "Flash.h"
+#include "FlashWork.h"
 
 namespace thermo {
 
 FlashResult flashTP(const EosMixture& mixture, const std::vector<double>& feed, double t, double p);
+// The same, with what it cost in `stats`.
+FlashResult flashTP(const EosMixture& mixture, const std::vector<double>& feed, double t, double p,
+                    FlashStats& stats);
 FlashResult flashPVF(const EosMixture& mixture, const std::vector<double>& feed, double p,
                      double vaporFraction);
 FlashResult flashTVF(const EosMixture& mixture, const std::vector<double>& feed, double t,

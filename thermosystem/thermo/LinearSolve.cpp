@@ -7,6 +7,13 @@ namespace thermo {
 
 bool solveLinear(std::vector<std::vector<double>> a, std::vector<double> b, std::vector<double>& x)
 {
+    if (!solveLinearInPlace(a, b)) return false;
+    x = std::move(b);
+    return true;
+}
+
+bool solveLinearInPlace(std::vector<std::vector<double>>& a, std::vector<double>& b)
+{
     const std::size_t n = b.size();
     for (std::size_t k = 0; k < n; ++k) {
         std::size_t pivot = k;
@@ -21,12 +28,11 @@ bool solveLinear(std::vector<std::vector<double>> a, std::vector<double> b, std:
             b[i] -= factor * b[k];
         }
     }
-    x.assign(n, 0.0);
     for (std::size_t k = n; k-- > 0;) {
         double sum = b[k];
-        for (std::size_t j = k + 1; j < n; ++j) sum -= a[k][j] * x[j];
-        x[k] = sum / a[k][k];
-        if (!std::isfinite(x[k])) return false;
+        for (std::size_t j = k + 1; j < n; ++j) sum -= a[k][j] * b[j];
+        b[k] = sum / a[k][k];
+        if (!std::isfinite(b[k])) return false;
     }
     return true;
 }

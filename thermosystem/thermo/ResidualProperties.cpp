@@ -32,49 +32,57 @@ Phase namedByCriterion(const ResidualDerivatives& r, double t, double v)
 ResidualPhase residualPhase(const ResidualModel& model, double t, double p,
                             const std::vector<double>& x, RootChoice choice)
 {
-    const std::vector<double> roots = model.volumeRoots(t, p, x);
+    ResidualDerivatives scratch;
+    ResidualPhase phase;
+    residualPhaseInto(model, t, p, x, choice, scratch, phase);
+    return phase;
+}
+
+void residualPhaseInto(const ResidualModel& model, double t, double p, const std::vector<double>& x,
+                       RootChoice choice, ResidualDerivatives& r, ResidualPhase& phase)
+{
+    const VolumeRoots roots = model.volumeRoots(t, p, x);
     const double rt = kGasConstant * t;
-    std::size_t chosen = choice == RootChoice::Liquid ? 0 : roots.size() - 1;
-    if (choice == RootChoice::LowestGibbs && roots.size() > 1) {
-        const auto gibbs = [&](double v) {
-            return reducedResidualGibbs(model.residual(t, v, x).f, p * v / rt);
+    const double smallest = roots.volumes[0], largest = roots.volumes[roots.count - 1];
+    double v = choice == RootChoice::Liquid ? smallest : largest;
+    if (choice == RootChoice::LowestGibbs && roots.count > 1) {
+        const auto gibbs = [&](double volume) {
+            model.residualInto(t, volume, x, r);
+            return reducedResidualGibbs(r.f, p * volume / rt);
         };
-        if (gibbs(roots.front()) < gibbs(roots.back())) chosen = 0;
+        if (gibbs(smallest) < gibbs(largest)) v = smallest;
     }
-    const double v = roots[chosen];
-    const ResidualDerivatives r = model.residual(t, v, x);
+    model.residualInto(t, v, x, r);
     const double z = p * v / rt;
     if (!(std::isfinite(r.f) && std::isfinite(r.fT) && z > 0))
         throw ThermoError(Failure::NotFinite, "the equation of state gives no finite state at " +
                                                   formatNumber(t) + " K and " + formatNumber(p) +
                                                   " Pa");
 
-    ResidualPhase phase;
-    phase.onlyRoot = roots.size() == 1;
+    phase.onlyRoot = roots.count == 1;
     phase.phase =
-        phase.onlyRoot ? namedByCriterion(r, t, v) : (chosen == 0 ? Phase::Liquid : Phase::Vapor);
+        phase.onlyRoot ? namedByCriterion(r, t, v) : (v == smallest ? Phase::Liquid : Phase::Vapor);
     phase.volume = v;
     phase.compressibility = z;
     phase.dPdV = rt * (-1 / (v * v) - r.fVV);
     phase.dPdT = p / t - rt * r.fTV;
     const std::size_t size = x.size();
     const double logZ = std::log(z);
-    // dP/dn_i at T, V and the partial molar volumes.
-    std::vector<double> pN(size), vN(size);
     phase.lnPhi.resize(size);
     phase.lnPhiT.resize(size);
     phase.lnPhiP.resize(size);
+    resizeSquare(phase.lnPhiN, size);
+    // dP/dn_i at T, V and the partial molar volume of i.
+    const auto pN = [&](std::size_t i) { return rt * (1 / v - r.fVN[i]); };
     for (std::size_t i = 0; i < size; ++i) {
-        pN[i] = rt * (1 / v - r.fVN[i]);
-        vN[i] = -pN[i] / phase.dPdV;
+        const double vN = -pN(i) / phase.dPdV;
         phase.lnPhi[i] = r.fN[i] - logZ;
-        phase.lnPhiT[i] = r.fTN[i] + 1 / t - vN[i] * phase.dPdT / rt;
-        phase.lnPhiP[i] = vN[i] / rt - 1 / p;
+        phase.lnPhiT[i] = r.fTN[i] + 1 / t - vN * phase.dPdT / rt;
+        phase.lnPhiP[i] = vN / rt - 1 / p;
     }
-    phase.lnPhiN.assign(size, std::vector<double>(size));
     for (std::size_t i = 0; i < size; ++i)
         for (std::size_t j = 0; j < size; ++j)
-            phase.lnPhiN[i][j] = r.fNN[i][j] + 1 + pN[i] * pN[j] / (rt * phase.dPdV);
+            phase.lnPhiN[i][j] = r.fNN[i][j] + 1 + pN(i) * pN(j) / (rt * phase.dPdV);
     const double pv = p * v;
     phase.enthalpy = -rt * t * r.fT + pv - rt;
     phase.entropy = kGasConstant * (-t * r.fT - r.f + logZ);
@@ -82,7 +90,6 @@ ResidualPhase residualPhase(const ResidualModel& model, double t, double p,
     phase.heatCapacityV = -rt * t * r.fTT - 2 * rt * r.fT;
     phase.heatCapacityP =
         phase.heatCapacityV - t * phase.dPdT * phase.dPdT / phase.dPdV - kGasConstant;
-    return phase;
 }
 
 }  // namespace thermo

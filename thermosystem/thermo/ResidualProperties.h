@@ -33,5 +33,9 @@ struct ResidualPhase {
 // x: mole fractions summing to 1. Throws ThermoError(NotFinite) when the model gives no volume.
 ResidualPhase residualPhase(const ResidualModel& model, double t, double p,
                             const std::vector<double>& x, RootChoice choice);
+// The same into `out`, with the model's derivatives in `scratch`: both reuse their storage, so
+// once sized nothing is allocated.
+void residualPhaseInto(const ResidualModel& model, double t, double p, const std::vector<double>& x,
+                       RootChoice choice, ResidualDerivatives& scratch, ResidualPhase& out);
 
 }  // namespace thermo

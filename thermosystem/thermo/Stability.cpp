@@ -1,6 +1,7 @@
 #include "Stability.h"
 
 #include <cmath>
+#include <utility>
 
 namespace thermo {
 namespace {
@@ -12,45 +13,42 @@ constexpr double kUnstable = -1e-9;
 constexpr double kTrivialDistance = 1e-10;  // squared distance of a trial from the feed
 constexpr double kRichFraction = 0.999;
 
-std::vector<double> normalized(const std::vector<double>& w)
-{
-    double sum = 0;
-    for (double v : w) sum += v;
-    std::vector<double> x(w);
-    for (double& v : x) v /= sum;
-    return x;
-}
-
 struct TrialOutcome {
     double tm;
-    std::vector<double> composition;
     double volume;
     int iterations;
 };
 
-// Successive substitution from the trial amounts w, until it converges or reaches the feed. The
-// lowest tm on the way counts: any negative value proves instability.
-TrialOutcome improveTrial(const EosMixture& mixture, const std::vector<double>& d,
-                          const std::vector<double>& z, std::vector<double> w, double t, double p)
+// Storage of one trial's iterations, sized once per test.
+struct TrialStorage {
+    std::vector<double> w, x, next;  // amounts, mole fractions (the trial's composition), next w
+    ResidualPhase phase;
+};
+
+// Successive substitution from the trial amounts s.w, until it converges or reaches the feed.
+// The lowest tm on the way counts: any negative value proves instability.
+TrialOutcome improveTrial(FlashWork& work, const std::vector<double>& d,
+                          const std::vector<double>& z, TrialStorage& s, double t, double p)
 {
-    TrialOutcome outcome{0, {}, 0, 0};
+    TrialOutcome outcome{0, 0, 0};
     for (int iteration = 1; iteration <= kMaxIterations; ++iteration) {
-        const std::vector<double> x = normalized(w);
-        const EosPhaseProperties phase = mixture.phase(t, p, x, RootChoice::LowestGibbs);
-        const std::vector<double>& lnPhi = phase.residual.lnPhi;
+        normalizeInto(s.w, s.x);
+        work.evaluate(t, p, s.x, RootChoice::LowestGibbs, s.phase);
+        ++work.stats.stabilityIterations;
+        const std::vector<double>& lnPhi = s.phase.lnPhi;
         double tm = 1, change = 0, distance = 0;
-        std::vector<double> next(w.size(), 0.0);
-        for (std::size_t i = 0; i < w.size(); ++i) {
-            distance += (x[i] - z[i]) * (x[i] - z[i]);
+        for (std::size_t i = 0; i < s.w.size(); ++i) {
+            distance += (s.x[i] - z[i]) * (s.x[i] - z[i]);
+            s.next[i] = 0;
             if (z[i] == 0) continue;
-            tm += w[i] * (std::log(w[i]) + lnPhi[i] - d[i] - 1);
+            tm += s.w[i] * (std::log(s.w[i]) + lnPhi[i] - d[i] - 1);
             // Bounded so that a trial amount neither overflows nor vanishes.
-            next[i] = std::exp(std::fmax(-700.0, std::fmin(700.0, d[i] - lnPhi[i])));
-            change = std::fmax(change, std::fabs(std::log(next[i]) - std::log(w[i])));
+            s.next[i] = std::exp(std::fmax(-700.0, std::fmin(700.0, d[i] - lnPhi[i])));
+            change = std::fmax(change, std::fabs(std::log(s.next[i]) - std::log(s.w[i])));
         }
-        outcome = {std::fmin(tm, outcome.tm), x, phase.volume, iteration};
+        outcome = {std::fmin(tm, outcome.tm), s.phase.volume, iteration};
         if (change < kTolerance || distance < kTrivialDistance) return outcome;
-        w = std::move(next);
+        std::swap(s.w, s.next);
     }
     return outcome;
 }
@@ -60,20 +58,29 @@ TrialOutcome improveTrial(const EosMixture& mixture, const std::vector<double>& 
 StabilityResult testStability(const EosMixture& mixture, const std::vector<double>& z, double t,
                               double p)
 {
+    FlashWork work(mixture);
+    return testStability(work, z, t, p);
+}
+
+StabilityResult testStability(FlashWork& work, const std::vector<double>& z, double t, double p)
+{
     const std::size_t size = z.size();
-    const EosPhaseProperties feed = mixture.phase(t, p, z, RootChoice::LowestGibbs);
+    TrialStorage storage{std::vector<double>(size), std::vector<double>(size),
+                         std::vector<double>(size), ResidualPhase{}};
+    work.evaluate(t, p, z, RootChoice::LowestGibbs, storage.phase);
+    const double feedVolume = storage.phase.volume;
     std::vector<double> d(size, 0.0);
     std::size_t present = 0;
     for (std::size_t i = 0; i < size; ++i)
         if (z[i] > 0) {
-            d[i] = std::log(z[i]) + feed.residual.lnPhi[i];
+            d[i] = std::log(z[i]) + storage.phase.lnPhi[i];
             ++present;
         }
 
     StabilityResult result{true, 0, {}, false, 0};
     if (present < 2) return result;  // one substance: a trial is the feed itself
     std::vector<std::vector<double>> trials;
-    const std::vector<double> logK = mixture.wilsonLogK(t, p);
+    const std::vector<double> logK = work.mixture().wilsonLogK(t, p);
     std::vector<double> vapor(size), liquid(size);
     for (std::size_t i = 0; i < size; ++i) {
         // Bounded so that no trial amount overflows or vanishes.
@@ -94,13 +101,15 @@ StabilityResult testStability(const EosMixture& mixture, const std::vector<doubl
         }
 
     for (const std::vector<double>& trial : trials) {
-        const TrialOutcome outcome = improveTrial(mixture, d, z, trial, t, p);
+        storage.w = trial;
+        ++work.stats.stabilityTrials;
+        const TrialOutcome outcome = improveTrial(work, d, z, storage, t, p);
         result.iterations += outcome.iterations;
         if (outcome.tm < kUnstable && outcome.tm < result.tangentPlaneDistance) {
             result.stable = false;
             result.tangentPlaneDistance = outcome.tm;
-            result.trial = outcome.composition;
-            result.trialIsLighter = outcome.volume > feed.volume;
+            result.trial = storage.x;
+            result.trialIsLighter = outcome.volume > feedVolume;
         }
     }
     return result;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EosPhaseModel.h"
+#include "FlashWork.h"
 
 namespace thermo {
 
@@ -22,5 +23,7 @@ struct StabilityResult {
 // z: mole fractions summing to 1.
 StabilityResult testStability(const EosMixture& mixture, const std::vector<double>& z, double t,
                               double p);
+// The same, counted in work.stats; its iterations allocate nothing.
+StabilityResult testStability(FlashWork& work, const std::vector<double>& z, double t, double p);
 
 }  // namespace thermo

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EosPhaseModel.h"
+#include "FlashWork.h"
 
 namespace thermo {
 
@@ -21,5 +22,8 @@ struct SplitResult {
 
 SplitResult splitTwoPhases(const EosMixture& mixture, const std::vector<double>& z, double t,
                            double p, std::vector<double> logK);
+// The same, counted in work.stats; its iterations allocate nothing.
+SplitResult splitTwoPhases(FlashWork& work, const std::vector<double>& z, double t, double p,
+                           std::vector<double> logK);
 
 }  // namespace thermo

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "Databank.h"
 #include "EosFlash.h"
 #include "EosPhaseModel.h"
+#include "PhaseEnvelope.h"
 
 namespace thermo {
 namespace {
@@ -299,6 +301,38 @@ TEST_F(MethaneHydrogenSulfide, BubbleAndDewPressuresAreThePublishedPressure)
     EXPECT_NEAR(p, dewPointPressure(m, y, t, 38e5), 3e-4 * p);
     EXPECT_LT(dewPointPressure(m, y, t), 0.6 * p);
     EXPECT_NEAR(t, dewPointTemperature(m, y, p, 189.5), 2e-2);
+}
+
+// The envelope's pressure at T on a branch, on the cubic through the neighbouring points' ln P
+// and slopes in ln T; of several crossings the one nearest `near`.
+double envelopePressureAt(const PhaseEnvelope& e, double vaporFraction, double t, double near)
+{
+    double best = std::numeric_limits<double>::quiet_NaN();
+    for (std::size_t i = 0; i + 1 < e.points.size(); ++i) {
+        const EnvelopePoint &a = e.points[i], &b = e.points[i + 1];
+        if (a.vaporFraction != vaporFraction || b.vaporFraction != vaporFraction ||
+            (a.temperature - t) * (b.temperature - t) > 0)
+            continue;
+        const double h = std::log(b.temperature / a.temperature);
+        const double s = std::log(t / a.temperature) / h;
+        const double lnP = (2 * s * s * s - 3 * s * s + 1) * std::log(a.pressure) +
+                           (s * s * s - 2 * s * s + s) * h * a.slope +
+                           (-2 * s * s * s + 3 * s * s) * std::log(b.pressure) +
+                           (s * s * s - s * s) * h * b.slope;
+        const double pressure = std::exp(lnP);
+        if (!(std::fabs(best - near) <= std::fabs(pressure - near))) best = pressure;
+    }
+    return best;
+}
+
+// The published liquid lies on the bubble branch of its own envelope. The trace starts at 40
+// bar, just below the state: at lower pressures the bubble point solver finds no start for this
+// liquid (at 10 bar, near 126 K, the model splits it into two liquids). The published vapour's
+// dew point lies against this H2S-rich liquid, off the envelope traced from its own bubble point,
+// which stays near the methane-rich critical point (about 195 K, 49 bar), so it is not compared.
+TEST_F(MethaneHydrogenSulfide, LiquidsEnvelopePassesThroughThePublishedState)
+{
+    EXPECT_NEAR(p, envelopePressureAt(tracePhaseEnvelope(m, x, 40e5), 0, t, p), 1e-4 * p);
 }
 
 }  // namespace
