@@ -22,18 +22,19 @@ TEST(ArchitectureAgreementTest, FlashBubblePointAndPHFlashAgree)
 {
     const ProgramRun x64 = runProgram(testenv::windowsPath(OWN_NUMBERS_PATH), {});
     ASSERT_EQ(0u, x64.exitCode) << x64.err;
+    // scripts/wine.sh sets THERMO_NO_32BIT where this machine cannot run 32-bit Windows programs
+    // (Windows always can): there the x86 build cannot run, or runs in a Wine that cannot load
+    // it and whose answers prove nothing. Anywhere else a failure of the x86 build fails the test.
+    if (std::getenv("THERMO_NO_32BIT"))
+        GTEST_SKIP() << "32-bit Windows programs cannot run on this machine";
     const ProgramRun x86 = runProgram(testenv::windowsPath(X86_NUMBERS_PATH), {});
-    // scripts/wine.sh says so when this machine cannot run 32-bit programs at all (Windows
-    // always can); anywhere else a failure of the x86 build fails the test.
-    if (x86.exitCode != 0 && std::getenv("THERMO_NO_32BIT"))
-        GTEST_SKIP() << "32-bit programs cannot run on this machine: " << x86.err;
     ASSERT_EQ(0u, x86.exitCode) << x86.err;
 
     const auto ours = numbers::parse(x64.out), theirs = numbers::parse(x86.out);
     ASSERT_GT(ours.size(), 20u) << x64.out;
     const numbers::Agreement agreement = numbers::compare(ours, theirs);
     for (const std::string& fault : agreement.faults) ADD_FAILURE() << fault;
-    std::printf("%s\n", agreement.summary("x64", "x86").c_str());
+    if (agreement.agrees()) std::printf("%s\n", agreement.summary("x64", "x86").c_str());
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ TEST(CoreArchitectureAgreementTest, FlashBubblePointAndPHFlashAgree)
     ASSERT_GT(ours.size(), 20u) << native.out;
     const numbers::Agreement agreement = numbers::compare(ours, theirs);
     for (const std::string& fault : agreement.faults) ADD_FAILURE() << fault;
-    std::printf("%s\n", agreement.summary("the x86_64 core", "The i686 core").c_str());
+    if (agreement.agrees())
+        std::printf("%s\n", agreement.summary("the x86_64 core", "The i686 core").c_str());
 }
 
 }  // namespace
