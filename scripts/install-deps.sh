@@ -19,12 +19,12 @@ PACKAGES=(
   g++-multilib qemu-user-static
 )
 add_i386=false
+kernel_refuses=false
 if "$here/runs-32bit.sh"; then
   PACKAGES+=(wine32:i386)
   dpkg --print-foreign-architectures | grep -qx i386 || add_i386=true
 else
-  echo "This machine's kernel refuses 32-bit programs: 32-bit Wine is not installed here and" \
-       "the i686 Windows tests will not run (the i686 core's tests run under qemu)."
+  kernel_refuses=true
 fi
 
 missing=()
@@ -33,6 +33,10 @@ for p in "${PACKAGES[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+if $kernel_refuses; then
+  echo "This machine's kernel refuses 32-bit programs: 32-bit Wine is not installed and the" \
+       "i686 Windows tests will not run (the i686 core's tests run under qemu)."
+fi
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 if $add_i386; then
