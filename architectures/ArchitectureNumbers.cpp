@@ -2,7 +2,9 @@
 // the broker's material object and the reference package (a TP flash, a bubble point and a PH
 // flash of benzene and toluene), each double printed with its exact bits, so that the x86 and
 // x64 builds can be compared value by value. It registers its own build's DLLs and type
-// libraries first.
+// libraries first and removes them again at the end: the x86 build's type library keys are
+// shared with the x64 build's registry view, and left behind they would answer the x64 tests
+// that check what happens without a registered library.
 // Output: one line per value, "name bits decimal"; exit code 0, or 1 with the reason on stderr.
 #include <windows.h>
 
@@ -23,6 +25,39 @@ namespace {
 
 using numbers::print;
 
+// This build's DLLs and type libraries, registered for the program's lifetime.
+class Registration {
+public:
+    Registration()
+    {
+        for (const char* dll : {BROKER_DLL_PATH, THERMOSYSTEM_DLL_PATH})
+            if (const HRESULT hr = testenv::ServerModule(dll).registerServer(); FAILED(hr))
+                m_failure = "DllRegisterServer of " + std::string(dll) + " failed with " + hex(hr);
+        if (const HRESULT hr = testenv::registerAllTypeLibraries(); FAILED(hr))
+            m_failure = "Registering the type libraries failed with " + hex(hr);
+    }
+    ~Registration()
+    {
+        testenv::unregisterAllTypeLibraries();
+        for (const char* dll : {BROKER_DLL_PATH, THERMOSYSTEM_DLL_PATH})
+            testenv::ServerModule(dll).unregisterServer();
+    }
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+
+    const std::string& failure() const noexcept { return m_failure; }
+
+private:
+    static std::string hex(HRESULT hr)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(hr));
+        return text;
+    }
+
+    std::string m_failure;
+};
+
 void print(const std::string& label, const FlashOutcome& outcome)
 {
     print(label + ".temperature", outcome.temperature);
@@ -42,17 +77,9 @@ void print(const std::string& label, const FlashOutcome& outcome)
 int main()
 {
     const ComApartment apartment;
-    for (const char* dll : {BROKER_DLL_PATH, THERMOSYSTEM_DLL_PATH}) {
-        const HRESULT hr = testenv::ServerModule(dll).registerServer();
-        if (FAILED(hr)) {
-            std::fprintf(stderr, "DllRegisterServer of %s failed with 0x%08lX\n", dll,
-                         static_cast<unsigned long>(hr));
-            return 1;
-        }
-    }
-    if (const HRESULT hr = testenv::registerAllTypeLibraries(); FAILED(hr)) {
-        std::fprintf(stderr, "Registering the type libraries failed with 0x%08lX\n",
-                     static_cast<unsigned long>(hr));
+    const Registration registration;
+    if (!registration.failure().empty()) {
+        std::fprintf(stderr, "%s\n", registration.failure().c_str());
         return 1;
     }
     try {

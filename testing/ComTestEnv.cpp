@@ -2,6 +2,7 @@
 
 #include <oleauto.h>
 
+#include "CapeOpen11_h.h"
 #include "CapeOpen_h.h"
 #include "ThermoBroker_h.h"
 
@@ -78,6 +79,13 @@ HRESULT registerAllTypeLibraries()
     if (SUCCEEDED(hr)) hr = registerTypeLibrary(capeOpenTlbPath());
     if (SUCCEEDED(hr)) hr = registerTypeLibrary(capeOpen11TlbPath());
     return hr;
+}
+
+void unregisterAllTypeLibraries()
+{
+    unregisterTypeLibrary(LIBID_ThermoBroker, 11, 1);
+    unregisterTypeLibrary(LIBID_CapeOpen, 0, 93);
+    unregisterTypeLibrary(LIBID_CapeOpen11, 1, 1);
 }
 
 ComPtr<IUnknown> createBroker()

@@ -27,8 +27,9 @@ HRESULT callDllUnregisterServer();
 // Registers or unregisters one type library file (by path) in the prefix.
 HRESULT registerTypeLibrary(const std::wstring& path);
 HRESULT unregisterTypeLibrary(REFGUID libid, WORD major, WORD minor);
-// The broker's, the CAPE-OPEN 0.9.3 and the CAPE-OPEN 1.1 library.
+// The broker's, the CAPE-OPEN 0.9.3 and the CAPE-OPEN 1.1 library, for this program's bitness.
 HRESULT registerAllTypeLibraries();
+void unregisterAllTypeLibraries();
 
 // A broker created through COM by ProgID, as a host creates it; fails the test on error.
 ComPtr<IUnknown> createBroker();
