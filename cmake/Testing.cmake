@@ -12,11 +12,12 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# Test code is compiled without optimisation, and GoogleTest's header (with <windows.h> in the
-# Windows trees) is precompiled once per tree and reused by every test program: most of a fresh
-# build's time went into parsing those headers and optimising GoogleTest's templates, again in
-# each test source. What the tests exercise, the DLLs and libraries they link, keeps the tree's
-# own optimisation.
+# Test code is compiled without optimisation, and GoogleTest's header is precompiled once per
+# tree and reused by every test program: most of a fresh build's time went into parsing that
+# header and optimising GoogleTest's templates, again in each test source. What the tests
+# exercise, the DLLs and libraries they link, keeps the tree's own optimisation. Only GoogleTest
+# is precompiled: it adds nothing to a test source that the source does not include itself,
+# whereas a precompiled <windows.h> would give the Windows-free tests its macros (`near`, ...).
 set(TEST_CODE_OPTIONS -O0)
 target_compile_options(gtest PRIVATE ${TEST_CODE_OPTIONS})
 target_compile_options(gtest_main PRIVATE ${TEST_CODE_OPTIONS})
@@ -25,11 +26,7 @@ file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/unit_test_pch.cpp
 add_library(unit_test_pch OBJECT ${CMAKE_BINARY_DIR}/unit_test_pch.cpp)
 target_link_libraries(unit_test_pch PRIVATE gtest)
 target_compile_options(unit_test_pch PRIVATE ${TEST_CODE_OPTIONS})
-if(WIN32)
-  target_precompile_headers(unit_test_pch PRIVATE <windows.h> <gtest/gtest.h>)
-else()
-  target_precompile_headers(unit_test_pch PRIVATE <gtest/gtest.h>)
-endif()
+target_precompile_headers(unit_test_pch PRIVATE <gtest/gtest.h>)
 
 if(WIN32)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh)
