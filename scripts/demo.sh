@@ -51,7 +51,7 @@ if "$here/runs-32bit-wine.sh"; then
   # shellcheck disable=SC2086
   cli 'x86\thermo-cli.exe' $flash >"$out/flash-x86.txt"
   if cmp -s "$out/flash-x64.txt" "$out/flash-x86.txt"; then
-    echo "The 32-bit host (x86\\thermo-cli.exe, the 32-bit DLLs) printed the same table."
+    printf '%s\n' "The 32-bit host (x86\\thermo-cli.exe, the 32-bit DLLs) printed the same table."
   else
     echo "The 32-bit host printed another table:"
     diff "$out/flash-x64.txt" "$out/flash-x86.txt" || true
