@@ -1,45 +1,12 @@
 // The TP flash's iterations allocate nothing: its storage is sized once per flash, so the number
-// of heap allocations of a flash does not grow with its iterations. Counted by replacing the
-// global operator new of this test executable (hence a test program of its own).
+// of heap allocations of a flash does not grow with its iterations. Counted through the replaced
+// global operator new of HeapAllocations.cpp (hence a test program of its own).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-#include <string>
 #include <vector>
 
 #include "EosFlash.h"
-
-namespace {
-long g_allocations = 0;
-}
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+#include "HeapAllocations.h"
 
 namespace thermo {
 namespace {
@@ -52,9 +19,9 @@ struct CountedFlash {
 CountedFlash countedFlash(const EosMixture& m, const std::vector<double>& z, double t, double p)
 {
     CountedFlash counted{};
-    const long before = g_allocations;
+    const HeapAllocationCounter allocations;
     const FlashResult r = flashTP(m, z, t, p, counted.stats);
-    counted.allocations = g_allocations - before;
+    counted.allocations = allocations.count();
     EXPECT_TRUE(r.liquidPresent && r.vaporPresent);
     return counted;
 }
