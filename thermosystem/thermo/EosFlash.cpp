@@ -356,10 +356,7 @@ FlashResult flashAtPressure(const EosMixture& mixture, const std::vector<double>
                             double target, const OverallQuantity& quantity)
 {
     requirePositive("pressure", p, "Pa");
-    if (!std::isfinite(target))
-        throw ThermoError(Failure::InvalidInput, std::string(quantity.name) +
-                                                     " must be a number, not " +
-                                                     formatNumber(target));
+    requireFinite(quantity.name, target);
     const std::vector<double> z = checkedFeed(mixture, feed);
     for (std::size_t i = 0; i < z.size(); ++i)
         if (z[i] > 0 && !mixture.component(i).heatCapacity)

@@ -148,10 +148,7 @@ FlashResult flashAtPressure(const IdealMixture& mixture, const std::vector<doubl
                             double target, const OverallQuantity& quantity)
 {
     requirePositive("pressure", p, "Pa");
-    if (!std::isfinite(target))
-        throw ThermoError(Failure::InvalidInput, std::string(quantity.name) +
-                                                     " must be a number, not " +
-                                                     formatNumber(target));
+    requireFinite(quantity.name, target);
     const std::vector<double> z = checkedFeed(mixture, feed);
 
     if (const PureComponent* substance = singleSubstance(mixture, z))

@@ -13,6 +13,13 @@ void requirePositive(const char* quantity, double value, const char* unit)
                                                      formatNumber(value) + " " + unit);
 }
 
+void requireFinite(const char* quantity, double value)
+{
+    if (!std::isfinite(value))
+        throw ThermoError(Failure::InvalidInput,
+                          std::string(quantity) + " must be a number, not " + formatNumber(value));
+}
+
 void requireFraction(const char* quantity, double value)
 {
     if (!(value >= 0 && value <= 1))

@@ -11,6 +11,8 @@ inline constexpr double kCompositionTolerance = 1e-6;
 
 // A finite value > 0, e.g. ("temperature", t, "K").
 void requirePositive(const char* quantity, double value, const char* unit);
+// A finite value, e.g. ("enthalpy", h).
+void requireFinite(const char* quantity, double value);
 // A finite value in [0, 1].
 void requireFraction(const char* quantity, double value);
 // `count` finite, non-negative mole fractions summing to 1 within the tolerance; returns them
