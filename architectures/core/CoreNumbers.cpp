@@ -1,8 +1,8 @@
 // core-numbers: what one build of the Windows-free thermodynamics computes, each double printed
 // with its exact bits, so that the i686 and x86_64 builds of the core can be compared value by
 // value: the calculations that arch-numbers makes through the DLLs (a TP flash, a bubble point
-// and a PH flash of an equimolar benzene/toluene mixture at 101325 Pa on the ideal model), and
-// the same three on Peng-Robinson and SRK for a natural gas in its two-phase region.
+// and a PH flash of an equimolar benzene/toluene mixture at 101325 Pa on the ideal model), and a
+// TP flash and a bubble point on Peng-Robinson and SRK for a natural gas in its two-phase region.
 // Output: one line per value, "name bits decimal"; exit code 0, or 1 with the reason on stderr.
 #include <cstdio>
 #include <string>
@@ -60,16 +60,15 @@ void print(const std::string& label, const Mixture& mixture, const FlashResult& 
     printPhase(label + ".Liquid", mixture, Phase::Liquid, state, state.liquid);
 }
 
-// A TP flash, the bubble point at its pressure and a PH flash back to the TP flash's enthalpy.
+// A TP flash and the bubble point at its pressure; returns the TP flash.
 template <class Mixture>
-void printFlashes(const std::string& label, const Mixture& mixture, const std::vector<double>& feed,
-                  double t, double p)
+FlashResult printFlashes(const std::string& label, const Mixture& mixture,
+                         const std::vector<double>& feed, double t, double p)
 {
     const FlashResult tp = thermo::flashTP(mixture, feed, t, p);
     print(label + "tp", mixture, tp);
     print(label + "bubble", mixture, thermo::flashPVF(mixture, feed, p, 0.0));
-    print(label + "ph", mixture,
-          thermo::flashPH(mixture, feed, p, thermo::overallEnthalpy(mixture, tp)));
+    return tp;
 }
 
 }  // namespace
@@ -77,8 +76,15 @@ void printFlashes(const std::string& label, const Mixture& mixture, const std::v
 int main()
 {
     try {
-        printFlashes("", IdealMixture::fromIds({"benzene", "toluene"}), {0.5, 0.5}, 368.0,
-                     101325.0);
+        const IdealMixture pair = IdealMixture::fromIds({"benzene", "toluene"});
+        const std::vector<double> equimolar{0.5, 0.5};
+        const FlashResult tp = printFlashes("", pair, equimolar, 368.0, 101325.0);
+        // The enthalpy of the TP flash back in: a PH flash that must find 368 K again.
+        print("ph", pair,
+              thermo::flashPH(pair, equimolar, 101325.0, thermo::overallEnthalpy(pair, tp)));
+        // No PH flash of the cubic models here: their PH search converges to a last digit
+        // that follows the C library's exp and log, which differ between glibc's i686 and
+        // x86_64 builds by an ulp for some arguments (docs/THERMODYNAMICS.md, "32 and 64 bits").
         const std::vector<std::string> gas{"methane",   "ethane",         "propane", "n-butane",
                                            "n-pentane", "carbon dioxide", "nitrogen"};
         const std::vector<double> gasFeed{0.70, 0.10, 0.07, 0.05, 0.04, 0.02, 0.02};
