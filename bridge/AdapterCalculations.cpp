@@ -84,7 +84,7 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcEquilibrium(IDispatch* materialOb
         const CString type = textOf(flashType);
         const FlashMapping* flash = flashOfType(type);
         // Refused as 0.9.3 packages refuse a flash type they do not know, and as a 1.1 package
-        // refuses a specification it cannot read.
+        // refuses a flash condition it cannot read.
         if (!flash)
             return fail(ECapeInvalidArgumentHR,
                         "the flash type '" + type +

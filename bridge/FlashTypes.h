@@ -1,5 +1,5 @@
 // The 0.9.3 flash types and the two conditions of the 1.1 flash that does the same: property names
-// of the 1.1 specifications, the first and second always on "Overall" except a vapour phase
+// of the two 1.1 flash conditions, the first and second always on "Overall" except a vapour phase
 // fraction. Read both ways: a 0.9.3 flash for a 1.1 package, a 1.1 flash on a 0.9.3 material.
 #pragma once
 #include "CString.h"

@@ -32,11 +32,10 @@ struct Condition {
     CString phase;
 };
 
-bool readCondition(const VARIANT& specification, Condition& condition)
+bool readCondition(const VARIANT& given, Condition& condition)
 {
     CStringArray items;
-    if (FAILED(bridge::readTexts(specification, items)) || items.GetSize() < 3 ||
-        items.GetSize() > 4)
+    if (FAILED(bridge::readTexts(given, items)) || items.GetSize() < 3 || items.GetSize() > 4)
         return false;
     condition = {items[0], items[2]};
     return true;
@@ -44,13 +43,12 @@ bool readCondition(const VARIANT& specification, Condition& condition)
 
 }  // namespace
 
-HRESULT CMaterialObject::flashOfSpecifications(const VARIANT& first, const VARIANT& second,
-                                               BSTR solutionType, const char*& flashType,
-                                               CString& why)
+HRESULT CMaterialObject::flashOfConditions(const VARIANT& first, const VARIANT& second,
+                                           BSTR solutionType, const char*& flashType, CString& why)
 {
     Condition conditions[2];
     if (!readCondition(first, conditions[0]) || !readCondition(second, conditions[1])) {
-        why = "a specification is not a list of property, basis and phase label";
+        why = "a flash condition is not a list of property, basis and phase label";
         return ECapeInvalidArgumentHR;
     }
     const CString solution = bridge::textOf(solutionType);
@@ -93,8 +91,8 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::CalcEquilibrium(VARIANT specification
                       "CalcEquilibrium", [&]() -> HRESULT {
                           const char* flashType = nullptr;
                           CString why;
-                          HRESULT hr = flashOfSpecifications(specification1, specification2,
-                                                             solutionType, flashType, why);
+                          HRESULT hr = flashOfConditions(specification1, specification2,
+                                                         solutionType, flashType, why);
                           if (FAILED(hr)) return why.IsEmpty() ? hr : fail(hr, why);
                           const Bstr type = Bstr::fromAnsi(flashType);
                           if (!type.valid()) return E_OUTOFMEMORY;
@@ -103,7 +101,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::CalcEquilibrium(VARIANT specification
                       });
 }
 
-// Malformed or unsupported specifications are answered FALSE, not refused.
+// Malformed or unsupported flash conditions are answered FALSE, not refused.
 HRESULT STDMETHODCALLTYPE CMaterialObject::CheckEquilibriumSpec(VARIANT specification1,
                                                                 VARIANT specification2,
                                                                 BSTR solutionType,
@@ -114,8 +112,8 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::CheckEquilibriumSpec(VARIANT specific
                           if (!isSupported) return fail(E_POINTER, "the output argument is NULL");
                           const char* flashType = nullptr;
                           CString why;
-                          const HRESULT hr = flashOfSpecifications(specification1, specification2,
-                                                                   solutionType, flashType, why);
+                          const HRESULT hr = flashOfConditions(specification1, specification2,
+                                                               solutionType, flashType, why);
                           if (FAILED(hr) && why.IsEmpty()) return hr;
                           *isSupported = SUCCEEDED(hr) ? VARIANT_TRUE : VARIANT_FALSE;
                           return S_OK;

@@ -217,10 +217,10 @@ private:
     HRESULT phaseIdOf(const bridge::PackagePhases& phases, const CString& label, CString& phaseId);
     // Both labels of a two-phase call must be phases of the material.
     HRESULT checkPhasePair(const VARIANT& labels);
-    // The 0.9.3 flash type of a 1.1 flash's specifications; a failure notes nothing and says
+    // The 0.9.3 flash type of a 1.1 flash's two conditions; a failure notes nothing and says
     // why in `why` (empty when the broker failed and said so).
-    HRESULT flashOfSpecifications(const VARIANT& first, const VARIANT& second, BSTR solutionType,
-                                  const char*& flashType, CString& why);
+    HRESULT flashOfConditions(const VARIANT& first, const VARIANT& second, BSTR solutionType,
+                              const char*& flashType, CString& why);
     // The package's property names (GetPropList) of a single phase or of a pair of phases.
     HRESULT propertyList(bool twoPhase, CStringArray& names);
     HRESULT answerPropertyList(bool twoPhase, VARIANT* props);
