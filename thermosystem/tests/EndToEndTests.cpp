@@ -1,10 +1,14 @@
 // The main job end to end: a host's broker, with nothing configured but the package name and
 // the components, flashes benzene and toluene through its default property server, and the
-// same through the ideal package on its own (stand-alone mode). The broker, its material object
+// same through the ideal package on its own (stand-alone mode); a natural gas through the cubic
+// packages gives the thermodynamics' own numbers. The broker, its material object
 // and the reference package all run for real through COM.
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "Databank.h"
+#include "EosFlash.h"
 
 #include "BrokerTestSupport.h"
 #include "MaterialTestSupport.h"
@@ -37,11 +41,11 @@ protected:
         ASSERT_TRUE(broker);
     }
 
-    void configure(const char* propertyPackage)
+    void configure(const char* propertyPackage, const Strings& components = {"benzene", "toluene"})
     {
         ASSERT_EQ(S_OK, broker->SetPropertyPackageName(bstr(propertyPackage).get()));
         Variant ids;
-        makeStringList({"benzene", "toluene"}, ids);
+        makeStringList(components, ids);
         ASSERT_EQ(S_OK, broker->SetComponentIds(*ids.get()));
         ComPtr<ICapeThermoMaterialTemplate> materialTemplate;
         ASSERT_EQ(S_OK, broker.queryInterface(IID_ICapeThermoMaterialTemplate, materialTemplate));
@@ -137,6 +141,61 @@ TEST_F(EndToEndTest, ComponentConstantsComeFromThePackage)
     EXPECT_NEAR(78.11, constants[1], 0.01);
     EXPECT_NEAR(383.8, constants[2], 0.1);
     EXPECT_NEAR(353.2, constants[3], 0.1);
+}
+
+// A 0.9.3 host's view of the cubic packages: through the broker's material object, the flash and
+// a property of a natural gas are those of the thermodynamics on the same mixture, to 1e-12.
+TEST_F(EndToEndTest, BrokerFlashesANaturalGasAsTheThermodynamics)
+{
+    const Strings gas = {"nitrogen",  "carbon dioxide", "methane",    "ethane",    "propane",
+                         "isobutane", "n-butane",       "isopentane", "n-pentane", "n-hexane"};
+    const std::vector<double> z = {0.02, 0.01, 0.83, 0.06, 0.03, 0.01, 0.01, 0.005, 0.005, 0.02};
+    const double t = 250, p = 50e5;
+    const struct {
+        const char* server;  // nullptr: the default thermo system
+        const char* package;
+        thermo::CubicFamily family;
+    } rows[] = {
+        {nullptr, "PengRobinson", thermo::CubicFamily::PengRobinson1976},
+        {nullptr, "SRK", thermo::CubicFamily::SoaveRedlichKwong},
+        {"StandAlone.PropertyPackages", "Orvex.PengRobinson1978PropertyPackage.1",
+         thermo::CubicFamily::PengRobinson1978},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.package);
+        broker = brokertest::newBroker();
+        if (row.server) {
+            ASSERT_EQ(S_OK, broker->SetPropertyServer(bstr(row.server).get()));
+        }
+        configure(row.package, gas);
+        Variant names, values, feed, all;
+        makeStringList({"Temperature", "Pressure"}, names);
+        makeDoubles({t, p}, values);
+        ASSERT_EQ(S_OK, material->SetIndependentVar(*names.get(), *values.get()));
+        makeDoubles(z, feed);
+        ASSERT_EQ(S_OK, material->SetProp(bstr("fraction").get(), bstr("Overall").get(), *all.get(),
+                                          nullptr, bstr("mole").get(), *feed.get()));
+        ASSERT_EQ(S_OK, material->CalcEquilibrium(bstr("TP").get(), *all.get()));
+
+        const thermo::EosMixture mixture(thermo::bundledDatabank(), row.family, gas);
+        const thermo::FlashResult expected = thermo::flashTP(mixture, z, t, p);
+        const auto expectClose = [](const std::vector<double>& want, const std::vector<double>& got) {
+            ASSERT_EQ(want.size(), got.size());
+            for (std::size_t i = 0; i < want.size(); ++i)
+                EXPECT_NEAR(want[i], got[i], 1e-12 * std::fabs(want[i])) << i;
+        };
+        expectClose({expected.vaporFraction}, read("phaseFraction", "Vapor"));
+        expectClose(expected.vapor, read("fraction", "Vapor"));
+        expectClose(expected.liquid, read("fraction", "Liquid"));
+
+        Variant props, phases;
+        makeStringList({"density"}, props);
+        makeStringList({"Liquid"}, phases);
+        ASSERT_EQ(S_OK, material->CalcProp(*props.get(), *phases.get(), bstr("Mixture").get()));
+        expectClose({mixture.phase(t, p, expected.liquid, thermo::RootChoice::Liquid).density},
+             read("density", "Liquid", "Mixture"));
+        material.reset();
+    }
 }
 
 }  // namespace
