@@ -101,7 +101,8 @@ protected:
     template <class Interface, class Body>
     HRESULT guarded(const char* interfaceName, const char* operation, Body&& body) noexcept
     {
-        return capeBoundary(static_cast<const Owner*>(this)->errorSource(), __uuidof(Interface), std::forward<Body>(body),
+        return capeBoundary(static_cast<const Owner*>(this)->errorSource(), __uuidof(Interface),
+                            std::forward<Body>(body),
                             [&](HRESULT code, const std::string& message) noexcept {
                                 this->keepFailure(code, message, interfaceName, operation);
                             });

@@ -41,20 +41,22 @@ public:
 private:
     HRESULT read(BSTR* out, std::string CapeIdentity::*text)
     {
-        return capeBoundary(static_cast<const Owner*>(this)->errorSource(), IID_ICapeIdentification, [&]() -> HRESULT {
-            requireOut(out, "the text");
-            *out = bstrOf(owner().identity().*text).detach();
-            return S_OK;
-        });
+        return capeBoundary(static_cast<const Owner*>(this)->errorSource(), IID_ICapeIdentification,
+                            [&]() -> HRESULT {
+                                requireOut(out, "the text");
+                                *out = bstrOf(owner().identity().*text).detach();
+                                return S_OK;
+                            });
     }
 
     // NULL is the empty text.
     HRESULT write(BSTR value, std::string CapeIdentity::*text)
     {
-        return capeBoundary(static_cast<const Owner*>(this)->errorSource(), IID_ICapeIdentification, [&]() -> HRESULT {
-            owner().identity().*text = utf8Of(value);
-            return S_OK;
-        });
+        return capeBoundary(static_cast<const Owner*>(this)->errorSource(), IID_ICapeIdentification,
+                            [&]() -> HRESULT {
+                                owner().identity().*text = utf8Of(value);
+                                return S_OK;
+                            });
     }
 
     Owner& owner() { return *static_cast<Owner*>(this); }

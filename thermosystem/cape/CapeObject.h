@@ -73,7 +73,8 @@ protected:
     template <class Body>
     HRESULT guarded(Body&& body) const noexcept
     {
-        return capeBoundary(static_cast<const Owner*>(this)->errorSource(), __uuidof(Primary), std::forward<Body>(body));
+        return capeBoundary(static_cast<const Owner*>(this)->errorSource(), __uuidof(Primary),
+                            std::forward<Body>(body));
     }
 
 private:

@@ -49,11 +49,11 @@ private:
     template <class Body>
     HRESULT run(const char* operation, Body&& body) noexcept
     {
-        return capeBoundary(static_cast<const Owner*>(this)->errorSource(), IID_ICapeUtilities, body,
-                            [this, operation](HRESULT code, const std::string& message) noexcept {
-                                static_cast<Owner*>(this)->keepFailure(code, message,
-                                                                       "ICapeUtilities", operation);
-                            });
+        return capeBoundary(
+            static_cast<const Owner*>(this)->errorSource(), IID_ICapeUtilities, body,
+            [this, operation](HRESULT code, const std::string& message) noexcept {
+                static_cast<Owner*>(this)->keepFailure(code, message, "ICapeUtilities", operation);
+            });
     }
 
     ComPtr<IDispatch> m_context;

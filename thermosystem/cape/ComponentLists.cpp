@@ -9,8 +9,9 @@
 #include "Variant.h"
 
 // The ids also serve as names.
-void putComponentLists(const std::vector<thermo::CompoundRecord>& compounds, VARIANT* compIds, VARIANT* formulae, VARIANT* names, VARIANT* boilTemps,
-                       VARIANT* molWts, VARIANT* casNos)
+void putComponentLists(const std::vector<thermo::CompoundRecord>& compounds, VARIANT* compIds,
+                       VARIANT* formulae, VARIANT* names, VARIANT* boilTemps, VARIANT* molWts,
+                       VARIANT* casNos)
 {
     VARIANT* const outputs[] = {compIds, formulae, names, boilTemps, molWts, casNos};
     for (VARIANT* out : outputs) requireOut(out, "one of the six component lists");

@@ -10,5 +10,6 @@
 
 // The outputs are cleared only once all six arrays are built, so a failure leaves them as they
 // came. Throws CapeError(E_POINTER) for a NULL output.
-void putComponentLists(const std::vector<thermo::CompoundRecord>& compounds, VARIANT* compIds, VARIANT* formulae, VARIANT* names, VARIANT* boilTemps,
-                       VARIANT* molWts, VARIANT* casNos);
+void putComponentLists(const std::vector<thermo::CompoundRecord>& compounds, VARIANT* compIds,
+                       VARIANT* formulae, VARIANT* names, VARIANT* boilTemps, VARIANT* molWts,
+                       VARIANT* casNos);

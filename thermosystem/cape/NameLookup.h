@@ -17,8 +17,7 @@ auto lookUpAll(const std::vector<std::string>& names, Find find, HRESULT code,
     std::vector<decltype(find(std::string_view()))> found;
     for (const std::string& name : names) {
         auto entry = find(name);
-        if (!entry)
-            throw CapeError(code, kind + " '" + name + "' is not known to " + package);
+        if (!entry) throw CapeError(code, kind + " '" + name + "' is not known to " + package);
         found.push_back(entry);
     }
     return found;

@@ -21,48 +21,53 @@ namespace {
 template <std::size_t Row>
 HRESULT createStandAlone(REFIID iid, void** ppv) noexcept;
 
+// What each package says of itself, as its ComponentDescription and in its CapeDescription.
+constexpr char kIdealDescription[] =
+    "Ideal vapour and liquid (Raoult's law) with DIPPR vapour pressures";
+constexpr char kPengRobinsonDescription[] =
+    "Peng-Robinson (1976) equation of state with van der Waals mixing over the databank";
+constexpr char kPengRobinson1978Description[] =
+    "Peng-Robinson (1978) equation of state with van der Waals mixing over the databank";
+constexpr char kSrkDescription[] =
+    "Soave-Redlich-Kwong equation of state with van der Waals mixing over the databank";
+
 // We have no web site for hosts to link to: the URLs are empty.
 const OfferedPackage kPackages[] = {
-    {{product::kIdealPackage,
-      "Ideal vapour and liquid (Raoult's law) with DIPPR vapour pressures",
-      product::kPackageProgId, product::kPackage11Source},
+    {{product::kIdealPackage, kIdealDescription, product::kPackageProgId,
+      product::kPackage11Source},
      &thermo::idealPackageModel,
      &CLSID_IdealPropertyPackage,
      product::kPackageIndependentProgId,
      "Ideal CAPE-OPEN property package",
-     {"Ideal", "Ideal vapour and liquid (Raoult's law) with DIPPR vapour pressures", "1.0",
-      kProductVersionA, "", "", "Ideal property package of the reference thermo system"},
+     {product::kIdealPackage, kIdealDescription, "1.0", kProductVersionA, "", "",
+      "Ideal property package of the reference thermo system"},
      &createStandAlone<0>},
-    {{product::kPengRobinsonPackage,
-      "Peng-Robinson (1976) equation of state with van der Waals mixing over the databank",
-      product::kPengRobinsonPackageProgId, product::kPengRobinsonPackage11Source},
+    {{product::kPengRobinsonPackage, kPengRobinsonDescription, product::kPengRobinsonPackageProgId,
+      product::kPengRobinsonPackage11Source},
      &thermo::pengRobinson1976Model,
      &CLSID_PengRobinsonPropertyPackage,
      product::kPengRobinsonPackageIndependentProgId,
      "Peng-Robinson CAPE-OPEN property package",
-     {"PengRobinson", "Peng-Robinson (1976) equation of state with van der Waals mixing", "1.0",
-      kProductVersionA, "", "", "Peng-Robinson property package of the reference thermo system"},
+     {product::kPengRobinsonPackage, kPengRobinsonDescription, "1.0", kProductVersionA, "", "",
+      "Peng-Robinson property package of the reference thermo system"},
      &createStandAlone<1>},
-    {{product::kPengRobinson1978Package,
-      "Peng-Robinson (1978) equation of state with van der Waals mixing over the databank",
+    {{product::kPengRobinson1978Package, kPengRobinson1978Description,
       product::kPengRobinson1978PackageProgId, product::kPengRobinson1978Package11Source},
      &thermo::pengRobinson1978Model,
      &CLSID_PengRobinson1978PropertyPackage,
      product::kPengRobinson1978PackageIndependentProgId,
      "Peng-Robinson (1978) CAPE-OPEN property package",
-     {"PengRobinson1978", "Peng-Robinson (1978) equation of state with van der Waals mixing",
-      "1.0", kProductVersionA, "", "",
-      "Peng-Robinson (1978) property package of the reference thermo system"},
+     {product::kPengRobinson1978Package, kPengRobinson1978Description, "1.0", kProductVersionA, "",
+      "", "Peng-Robinson (1978) property package of the reference thermo system"},
      &createStandAlone<2>},
-    {{product::kSrkPackage,
-      "Soave-Redlich-Kwong equation of state with van der Waals mixing over the databank",
-      product::kSrkPackageProgId, product::kSrkPackage11Source},
+    {{product::kSrkPackage, kSrkDescription, product::kSrkPackageProgId,
+      product::kSrkPackage11Source},
      &thermo::soaveRedlichKwongModel,
      &CLSID_SrkPropertyPackage,
      product::kSrkPackageIndependentProgId,
      "Soave-Redlich-Kwong CAPE-OPEN property package",
-     {"SRK", "Soave-Redlich-Kwong equation of state with van der Waals mixing", "1.0",
-      kProductVersionA, "", "", "Soave-Redlich-Kwong property package of the reference thermo system"},
+     {product::kSrkPackage, kSrkDescription, "1.0", kProductVersionA, "", "",
+      "Soave-Redlich-Kwong property package of the reference thermo system"},
      &createStandAlone<3>},
 };
 
@@ -71,9 +76,9 @@ std::shared_ptr<const thermo::PackageModel> modelOf(const OfferedPackage& packag
     try {
         return package.makeModel(package.identity.name, userDatabankDirectory());
     } catch (const thermo::ThermoError& error) {
-        throw CapeError(ECapeFailedInitialisationHR, std::string("the ") + package.identity.name +
-                                                         " package cannot be made: " +
-                                                         error.what());
+        throw CapeError(ECapeFailedInitialisationHR,
+                        std::string("the ") + package.identity.name +
+                            " package cannot be made: " + error.what());
     }
 }
 

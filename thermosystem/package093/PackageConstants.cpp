@@ -12,7 +12,7 @@
 
 // The material is not consulted: universal constants do not depend on it, so it may be NULL.
 HRESULT STDMETHODCALLTYPE CPropertyPackage::GetUniversalConstant(IDispatch*, VARIANT props,
-                                                                      VARIANT* propVals)
+                                                                 VARIANT* propVals)
 {
     return guarded([&]() -> HRESULT {
         requireOut(propVals, "the constants");
@@ -28,8 +28,7 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage::GetUniversalConstant(IDispatch*, VAR
 
 // One value per pair of constant and component, constant-major over the material's components.
 HRESULT STDMETHODCALLTYPE CPropertyPackage::GetComponentConstant(IDispatch* materialObject,
-                                                                      VARIANT props,
-                                                                      VARIANT* propVals)
+                                                                 VARIANT props, VARIANT* propVals)
 {
     return guarded([&]() -> HRESULT {
         requireOut(propVals, "the constants");

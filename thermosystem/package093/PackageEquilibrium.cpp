@@ -83,8 +83,8 @@ const FlashType& flashTypeOf(BSTR text, const std::string& package)
     std::string offered;
     for (const FlashType& type : kFlashTypes)
         offered += std::string(offered.empty() ? "" : ", ") + type.name;
-    throw CapeError(ECapeNoImplHR, "the flash type '" + name +
-                                       "' is not implemented; " + package + " offers " + offered);
+    throw CapeError(ECapeNoImplHR, "the flash type '" + name + "' is not implemented; " + package +
+                                       " offers " + offered);
 }
 
 struct PhaseFound {
@@ -97,7 +97,7 @@ struct PhaseFound {
 }  // namespace
 
 HRESULT STDMETHODCALLTYPE CPropertyPackage::CalcEquilibrium(IDispatch* materialObject,
-                                                                 BSTR flashType, VARIANT props)
+                                                            BSTR flashType, VARIANT props)
 {
     return guarded([&]() -> HRESULT {
         const FlashType& type = flashTypeOf(flashType, packageText());
@@ -134,9 +134,8 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage::CalcEquilibrium(IDispatch* materialO
                 writes.push_back(propertyWrite(
                     *property, phase.label, thermo::CalculationType::Mixture,
                     mixture->calculateProperty(*property, phase.label,
-                                               thermo::CalculationType::Mixture,
-                                               result.temperature, result.pressure,
-                                               phase.composition)));
+                                               thermo::CalculationType::Mixture, result.temperature,
+                                               result.pressure, phase.composition)));
         }
         material.write(writes);
         return S_OK;

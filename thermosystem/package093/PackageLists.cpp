@@ -30,13 +30,13 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage::GetPropList(VARIANT* props)
     });
 }
 
-HRESULT STDMETHODCALLTYPE CPropertyPackage::GetComponentList(VARIANT* compIds,
-                                                                  VARIANT* formulae, VARIANT* names,
-                                                                  VARIANT* boilTemps,
-                                                                  VARIANT* molWts, VARIANT* casNos)
+HRESULT STDMETHODCALLTYPE CPropertyPackage::GetComponentList(VARIANT* compIds, VARIANT* formulae,
+                                                             VARIANT* names, VARIANT* boilTemps,
+                                                             VARIANT* molWts, VARIANT* casNos)
 {
     return guarded([&]() -> HRESULT {
-        putComponentLists(m_model->compounds(), compIds, formulae, names, boilTemps, molWts, casNos);
+        putComponentLists(m_model->compounds(), compIds, formulae, names, boilTemps, molWts,
+                          casNos);
         return S_OK;
     });
 }

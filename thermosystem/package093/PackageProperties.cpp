@@ -30,7 +30,7 @@ thermo::CalculationType calculationTypeOf(BSTR text)
 }  // namespace
 
 HRESULT STDMETHODCALLTYPE CPropertyPackage::CalcProp(IDispatch* materialObject, VARIANT props,
-                                                          VARIANT phases, BSTR calcType)
+                                                     VARIANT phases, BSTR calcType)
 {
     return guarded([&]() -> HRESULT {
         const auto properties = requestedProperties(*m_model, props);
@@ -66,8 +66,7 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage::CalcProp(IDispatch* materialObject, 
 }
 
 // Answered from the names alone; the material may be NULL.
-HRESULT STDMETHODCALLTYPE CPropertyPackage::PropCheck(IDispatch*, VARIANT props,
-                                                           VARIANT* valid)
+HRESULT STDMETHODCALLTYPE CPropertyPackage::PropCheck(IDispatch*, VARIANT props, VARIANT* valid)
 {
     return guarded([&]() -> HRESULT {
         requireOut(valid, "the answers");
@@ -82,8 +81,8 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage::PropCheck(IDispatch*, VARIANT props,
 // One code per property, for the material's components at its temperature (and, for a model that
 // judges them, its pressure and overall composition): 0 valid, 1 some correlation extrapolated or
 // the state near the critical point, 2 not calculated by this package (thermo::Reliability).
-HRESULT STDMETHODCALLTYPE CPropertyPackage::ValidityCheck(IDispatch* materialObject,
-                                                               VARIANT props, VARIANT* valid)
+HRESULT STDMETHODCALLTYPE CPropertyPackage::ValidityCheck(IDispatch* materialObject, VARIANT props,
+                                                          VARIANT* valid)
 {
     return guarded([&]() -> HRESULT {
         requireOut(valid, "the answers");

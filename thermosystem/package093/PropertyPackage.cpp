@@ -13,8 +13,8 @@ CPropertyPackage::CPropertyPackage(const PackageIdentity& identity,
 {
 }
 
-std::unique_ptr<thermo::MixtureModel> CPropertyPackage::mixtureOf(
-    const MaterialAccess& material) const
+std::unique_ptr<thermo::MixtureModel>
+CPropertyPackage::mixtureOf(const MaterialAccess& material) const
 {
     return m_model->mixture(material.componentIds());
 }

@@ -6,8 +6,8 @@
 #include "AutomationValues.h"
 #include "NameLookup.h"
 
-std::vector<const thermo::PropertyDefinition*> requestedProperties(
-    const thermo::PackageModel& model, const VARIANT& props)
+std::vector<const thermo::PropertyDefinition*>
+requestedProperties(const thermo::PackageModel& model, const VARIANT& props)
 {
     return lookUpAll(
         stringListOf(props, "the property names"),

@@ -11,8 +11,8 @@
 
 // The properties a caller's list names; CapeError(not implemented) at one the package does not
 // calculate.
-std::vector<const thermo::PropertyDefinition*> requestedProperties(
-    const thermo::PackageModel& model, const VARIANT& props);
+std::vector<const thermo::PropertyDefinition*>
+requestedProperties(const thermo::PackageModel& model, const VARIANT& props);
 
 // The SetProp that stores one property's values for a phase, with the property's basis.
 MaterialWrite propertyWrite(const thermo::PropertyDefinition& property, thermo::PhaseLabel phase,

@@ -78,9 +78,8 @@ void replace(VARIANT* inOut, Variant& built)
 
 }  // namespace
 
-HRESULT STDMETHODCALLTYPE CPropertyPackage11::GetCompoundConstant(VARIANT props,
-                                                                       VARIANT compIds,
-                                                                       VARIANT* propVals)
+HRESULT STDMETHODCALLTYPE CPropertyPackage11::GetCompoundConstant(VARIANT props, VARIANT compIds,
+                                                                  VARIANT* propVals)
 {
     return guarded<ICapeThermoCompounds>(
         "ICapeThermoCompounds", "GetCompoundConstant", [&]() -> HRESULT {
@@ -117,15 +116,14 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage11::GetCompoundConstant(VARIANT props,
         });
 }
 
-HRESULT STDMETHODCALLTYPE CPropertyPackage11::GetCompoundList(VARIANT* compIds,
-                                                                   VARIANT* formulae,
-                                                                   VARIANT* names,
-                                                                   VARIANT* boilTemps,
-                                                                   VARIANT* molwts, VARIANT* casnos)
+HRESULT STDMETHODCALLTYPE CPropertyPackage11::GetCompoundList(VARIANT* compIds, VARIANT* formulae,
+                                                              VARIANT* names, VARIANT* boilTemps,
+                                                              VARIANT* molwts, VARIANT* casnos)
 {
     return guarded<ICapeThermoCompounds>(
         "ICapeThermoCompounds", "GetCompoundList", [&]() -> HRESULT {
-            putComponentLists(m_model->compounds(), compIds, formulae, names, boilTemps, molwts, casnos);
+            putComponentLists(m_model->compounds(), compIds, formulae, names, boilTemps, molwts,
+                              casnos);
             return S_OK;
         });
 }
@@ -146,18 +144,18 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage11::GetConstPropList(VARIANT* props)
 
 HRESULT STDMETHODCALLTYPE CPropertyPackage11::GetNumCompounds(long* num)
 {
-    return guarded<ICapeThermoCompounds>(
-        "ICapeThermoCompounds", "GetNumCompounds", [&]() -> HRESULT {
-            requireOut(num, "the number of compounds");
-            *num = static_cast<long>(m_model->compounds().size());
-            return S_OK;
-        });
+    return guarded<ICapeThermoCompounds>("ICapeThermoCompounds", "GetNumCompounds",
+                                         [&]() -> HRESULT {
+                                             requireOut(num, "the number of compounds");
+                                             *num = static_cast<long>(m_model->compounds().size());
+                                             return S_OK;
+                                         });
 }
 
 // No package has pressure-dependent compound properties.
 HRESULT STDMETHODCALLTYPE CPropertyPackage11::GetPDependentProperty(VARIANT props, double,
-                                                                         VARIANT compIds,
-                                                                         VARIANT* propVals)
+                                                                    VARIANT compIds,
+                                                                    VARIANT* propVals)
 {
     return guarded<ICapeThermoCompounds>(
         "ICapeThermoCompounds", "GetPDependentProperty", [&]() -> HRESULT {
@@ -183,9 +181,9 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage11::GetPDependentPropList(VARIANT* pro
 
 // Property-major, like the constants.
 HRESULT STDMETHODCALLTYPE CPropertyPackage11::GetTDependentProperty(VARIANT props,
-                                                                         double temperature,
-                                                                         VARIANT compIds,
-                                                                         VARIANT* propVals)
+                                                                    double temperature,
+                                                                    VARIANT compIds,
+                                                                    VARIANT* propVals)
 {
     return guarded<ICapeThermoCompounds>(
         "ICapeThermoCompounds", "GetTDependentProperty", [&]() -> HRESULT {
@@ -222,7 +220,7 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage11::GetTDependentPropList(VARIANT* pro
 }
 
 HRESULT STDMETHODCALLTYPE CPropertyPackage11::GetUniversalConstant(BSTR constantId,
-                                                                        VARIANT* constantValue)
+                                                                   VARIANT* constantValue)
 {
     return guarded<ICapeThermoUniversalConstant>(
         "ICapeThermoUniversalConstant", "GetUniversalConstant", [&]() -> HRESULT {

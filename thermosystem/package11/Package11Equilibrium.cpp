@@ -153,23 +153,21 @@ Solved flash(const Material11Access& m, const Request& request)
     switch (request.kind) {
     case FlashKind::PH: {
         const double p = one(m, "pressure", nullptr), h = one(m, "enthalpy", "mole");
-        return {mixture.flashPH(z, p, h), "temperature",
-                &thermo::FlashResult::temperature};
+        return {mixture.flashPH(z, p, h), "temperature", &thermo::FlashResult::temperature};
     }
     case FlashKind::PS: {
         const double p = one(m, "pressure", nullptr), s = one(m, "entropy", "mole");
-        return {mixture.flashPS(z, p, s), "temperature",
-                &thermo::FlashResult::temperature};
+        return {mixture.flashPS(z, p, s), "temperature", &thermo::FlashResult::temperature};
     }
     case FlashKind::TVF: {
         const double t = one(m, "temperature", nullptr);
-        return {mixture.flashTVF(z, t, vaporFractionOf(m, *request.fractionPhase)),
-                "pressure", &thermo::FlashResult::pressure};
+        return {mixture.flashTVF(z, t, vaporFractionOf(m, *request.fractionPhase)), "pressure",
+                &thermo::FlashResult::pressure};
     }
     default: {
         const double p = one(m, "pressure", nullptr);
-        return {mixture.flashPVF(z, p, vaporFractionOf(m, *request.fractionPhase)),
-                "temperature", &thermo::FlashResult::temperature};
+        return {mixture.flashPVF(z, p, vaporFractionOf(m, *request.fractionPhase)), "temperature",
+                &thermo::FlashResult::temperature};
     }
     }
 }
@@ -182,7 +180,8 @@ struct PhaseFound {
 };
 
 // The labels the material allows to appear; empty: every phase of the package.
-std::vector<const PackagePhase*> allowedPhases(const Material11Access& m, const std::string& package)
+std::vector<const PackagePhase*> allowedPhases(const Material11Access& m,
+                                               const std::string& package)
 {
     std::vector<const PackagePhase*> allowed;
     for (const std::string& label : m.presentPhases())
@@ -193,8 +192,8 @@ std::vector<const PackagePhase*> allowedPhases(const Material11Access& m, const 
 }  // namespace
 
 HRESULT STDMETHODCALLTYPE CPropertyPackage11::CalcEquilibrium(VARIANT specification1,
-                                                                   VARIANT specification2,
-                                                                   BSTR solutionType)
+                                                              VARIANT specification2,
+                                                              BSTR solutionType)
 {
     return guarded<ICapeThermoEquilibriumRoutine>(
         "ICapeThermoEquilibriumRoutine", "CalcEquilibrium", [&]() -> HRESULT {
@@ -241,9 +240,9 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage11::CalcEquilibrium(VARIANT specificat
 
 // Answered from the two conditions alone; a malformed one is a plain no.
 HRESULT STDMETHODCALLTYPE CPropertyPackage11::CheckEquilibriumSpec(VARIANT specification1,
-                                                                        VARIANT specification2,
-                                                                        BSTR solutionType,
-                                                                        VARIANT_BOOL* isSupported)
+                                                                   VARIANT specification2,
+                                                                   BSTR solutionType,
+                                                                   VARIANT_BOOL* isSupported)
 {
     return guarded<ICapeThermoEquilibriumRoutine>(
         "ICapeThermoEquilibriumRoutine", "CheckEquilibriumSpec", [&]() -> HRESULT {

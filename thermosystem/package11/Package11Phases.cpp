@@ -20,8 +20,8 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage11::GetNumPhases(long* num)
 
 // The state of aggregation as a text; the attributes the package keeps nothing for (key and
 // excluded compound, descriptions, type of solid) are empty.
-HRESULT STDMETHODCALLTYPE CPropertyPackage11::GetPhaseInfo(BSTR phaseLabel,
-                                                                BSTR phaseAttribute, VARIANT* value)
+HRESULT STDMETHODCALLTYPE CPropertyPackage11::GetPhaseInfo(BSTR phaseLabel, BSTR phaseAttribute,
+                                                           VARIANT* value)
 {
     return guarded<ICapeThermoPhases>("ICapeThermoPhases", "GetPhaseInfo", [&]() -> HRESULT {
         requireOut(value, "the phase attribute");
@@ -37,8 +37,8 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage11::GetPhaseInfo(BSTR phaseLabel,
 
 // Outputs are replaced only once all three lists are built.
 HRESULT STDMETHODCALLTYPE CPropertyPackage11::GetPhaseList(VARIANT* phaseLabels,
-                                                                VARIANT* stateOfAggregation,
-                                                                VARIANT* keyCompoundId)
+                                                           VARIANT* stateOfAggregation,
+                                                           VARIANT* keyCompoundId)
 {
     return guarded<ICapeThermoPhases>("ICapeThermoPhases", "GetPhaseList", [&]() -> HRESULT {
         VARIANT* const outputs[] = {phaseLabels, stateOfAggregation, keyCompoundId};

@@ -25,7 +25,8 @@ constexpr char kHeatCapacityCp[] = "heatCapacityCp";
 const PropertyDefinition* findSinglePhaseProperty(const thermo::PackageModel& model,
                                                   std::string_view name) noexcept
 {
-    if (thermo::equalsIgnoringCase(name, kHeatCapacityCp)) return model.findProperty("heatCapacity");
+    if (thermo::equalsIgnoringCase(name, kHeatCapacityCp))
+        return model.findProperty("heatCapacity");
     const PropertyDefinition* property = model.findProperty(name);
     return property && property->id != thermo::PropertyId::KValues ? property : nullptr;
 }
@@ -33,8 +34,7 @@ const PropertyDefinition* findSinglePhaseProperty(const thermo::PackageModel& mo
 const PropertyDefinition& singlePhaseProperty(const thermo::PackageModel& model,
                                               const std::string& name)
 {
-    if (const PropertyDefinition* property = findSinglePhaseProperty(model, name))
-        return *property;
+    if (const PropertyDefinition* property = findSinglePhaseProperty(model, name)) return *property;
     throw CapeError(ECapeThrmPropertyNotAvailableHR, "the single-phase property '" + name +
                                                          "' is not known to " +
                                                          model.messageName());
@@ -89,8 +89,7 @@ constexpr long kLnPhi = 1, kLnPhiDT = 2, kLnPhiDP = 4, kLnPhiDn = 8;
 
 }  // namespace
 
-HRESULT STDMETHODCALLTYPE CPropertyPackage11::CalcSinglePhaseProp(VARIANT props,
-                                                                       BSTR phaseLabel)
+HRESULT STDMETHODCALLTYPE CPropertyPackage11::CalcSinglePhaseProp(VARIANT props, BSTR phaseLabel)
 {
     return guarded<ICapeThermoPropertyRoutine>(
         "ICapeThermoPropertyRoutine", "CalcSinglePhaseProp", [&]() -> HRESULT {
@@ -116,8 +115,7 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage11::CalcSinglePhaseProp(VARIANT props,
         });
 }
 
-HRESULT STDMETHODCALLTYPE CPropertyPackage11::CalcTwoPhaseProp(VARIANT props,
-                                                                    VARIANT phaseLabels)
+HRESULT STDMETHODCALLTYPE CPropertyPackage11::CalcTwoPhaseProp(VARIANT props, VARIANT phaseLabels)
 {
     return guarded<ICapeThermoPropertyRoutine>(
         "ICapeThermoPropertyRoutine", "CalcTwoPhaseProp", [&]() -> HRESULT {
@@ -155,8 +153,8 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage11::CalcTwoPhaseProp(VARIANT props,
 }
 
 HRESULT STDMETHODCALLTYPE CPropertyPackage11::CheckSinglePhasePropSpec(BSTR property,
-                                                                            BSTR phaseLabel,
-                                                                            VARIANT_BOOL* valid)
+                                                                       BSTR phaseLabel,
+                                                                       VARIANT_BOOL* valid)
 {
     return guarded<ICapeThermoPropertyRoutine>(
         "ICapeThermoPropertyRoutine", "CheckSinglePhasePropSpec", [&]() -> HRESULT {
@@ -170,8 +168,8 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage11::CheckSinglePhasePropSpec(BSTR prop
 
 // A malformed list of labels is a plain no.
 HRESULT STDMETHODCALLTYPE CPropertyPackage11::CheckTwoPhasePropSpec(BSTR property,
-                                                                         VARIANT phaseLabels,
-                                                                         VARIANT_BOOL* valid)
+                                                                    VARIANT phaseLabels,
+                                                                    VARIANT_BOOL* valid)
 {
     return guarded<ICapeThermoPropertyRoutine>(
         "ICapeThermoPropertyRoutine", "CheckTwoPhasePropSpec", [&]() -> HRESULT {
@@ -216,9 +214,11 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage11::GetTwoPhasePropList(VARIANT* props
 }
 
 // Every result is calculated; those asked for are handed out.
-HRESULT STDMETHODCALLTYPE CPropertyPackage11::CalcAndGetLnPhi(
-    BSTR phaseLabel, double temperature, double pressure, VARIANT moleNumbers, long fFlags,
-    VARIANT* lnPhi, VARIANT* lnPhiDT, VARIANT* lnPhiDP, VARIANT* lnPhiDn)
+HRESULT STDMETHODCALLTYPE CPropertyPackage11::CalcAndGetLnPhi(BSTR phaseLabel, double temperature,
+                                                              double pressure, VARIANT moleNumbers,
+                                                              long fFlags, VARIANT* lnPhi,
+                                                              VARIANT* lnPhiDT, VARIANT* lnPhiDP,
+                                                              VARIANT* lnPhiDn)
 {
     return guarded<ICapeThermoPropertyRoutine>(
         "ICapeThermoPropertyRoutine", "CalcAndGetLnPhi", [&]() -> HRESULT {

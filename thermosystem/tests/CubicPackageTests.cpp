@@ -161,8 +161,7 @@ TEST_F(CubicPackageTest, ThermoSystemPackagesFlashAndCalculateAsTheThermodynamic
             const thermo::EosPhaseProperties expected = mixture.phase(kT, kP, phase.x, phase.root);
             for (const std::wstring& property : asked) {
                 SCOPED_TRACE(narrow(property));
-                expectRelative(direct(property, expected),
-                               tp.stored(property, phase.label));
+                expectRelative(direct(property, expected), tp.stored(property, phase.label));
             }
         }
 
@@ -226,8 +225,7 @@ TEST_F(CubicPackageTest, Manager11PackagesFlashAndCalculateAsTheThermodynamics)
             const thermo::EosPhaseProperties expected = mixture.phase(kT, kP, phase.x, phase.root);
             for (const std::wstring& property : asked) {
                 SCOPED_TRACE(narrow(property));
-                expectRelative(direct(property, expected),
-                               tp.stored(property, phase.label));
+                expectRelative(direct(property, expected), tp.stored(property, phase.label));
             }
         }
         ASSERT_EQ(S_OK, package.context->UnsetMaterial());
@@ -238,9 +236,9 @@ TEST_F(CubicPackageTest, Manager11PackagesFlashAndCalculateAsTheThermodynamics)
         ph.set(L"pressure", L"", {kP});
         ph.set(L"enthalpy", L"", {h});
         ASSERT_EQ(S_OK, package.context->SetMaterial(static_cast<ICapeThermoMaterial*>(&ph)));
-        ASSERT_EQ(S_OK, package.equilibrium->CalcEquilibrium(*spec(L"pressure", L"", L"Overall"),
-                                                             *spec(L"enthalpy", L"mole", L"Overall"),
-                                                             none.get()));
+        ASSERT_EQ(S_OK, package.equilibrium->CalcEquilibrium(
+                            *spec(L"pressure", L"", L"Overall"),
+                            *spec(L"enthalpy", L"mole", L"Overall"), none.get()));
         const thermo::FlashResult byEnthalpy = thermo::flashPH(mixture, kGas, kP, h);
         expectRelative({byEnthalpy.temperature}, ph.stored(L"temperature", L""));
         expectRelative(byEnthalpy.vapor, ph.stored(L"fraction", L"Vapor"));
@@ -296,9 +294,13 @@ TEST_F(CubicPackageTest, UnknownNamesAreRefusedNamingThePackage)
         HRESULT code;
         const wchar_t* message;
     } cases[] = {
-        {"a property", {L"viscosity"}, kNotImplemented,
+        {"a property",
+         {L"viscosity"},
+         kNotImplemented,
          L"the property 'viscosity' is not known to the SRK package"},
-        {"the ideal package's kvalues", {L"kvalues"}, kNotImplemented,
+        {"the ideal package's kvalues",
+         {L"kvalues"},
+         kNotImplemented,
          L"the property 'kvalues' is not known to the SRK package"},
     };
     const TextList vapor({L"Vapor"});
@@ -317,8 +319,8 @@ TEST_F(CubicPackageTest, UnknownNamesAreRefusedNamingThePackage)
     unknownCompound.set(L"temperature", L"Overall", {kT});
     unknownCompound.set(L"pressure", L"Overall", {kP});
     unknownCompound.set(L"fraction", L"Vapor", {0.5, 0.5});
-    EXPECT_EQ(kInvalidArgument, package->CalcProp(&unknownCompound, *TextList({L"volume"}),
-                                                  *vapor, mixture.get()));
+    EXPECT_EQ(kInvalidArgument,
+              package->CalcProp(&unknownCompound, *TextList({L"volume"}), *vapor, mixture.get()));
     EXPECT_TRUE(errorMentions(L"unobtainium"));
     EXPECT_TRUE(unknownCompound.setCalls().empty());
 }
@@ -363,8 +365,12 @@ TEST_F(CubicPackageTest, ValidityCheckFlagsExtrapolationAndTheCriticalRegion)
         {"methane above its Cp range (1000 K)", {L"methane"}, {1}, 1200, 1e5, {1, 0, 2}},
         {"methane 1 % above Tc, 2 % below Pc", {L"methane"}, {1}, 192.5, 45.1e5, {1, 1, 2}},
         {"methane 3 % above Tc", {L"methane"}, {1}, 196.3, 46e5, {0, 0, 2}},
-        {"a mixture at its pseudo-critical point", {L"methane", L"ethane"}, {0.5, 0.5},
-         0.5 * (190.56 + 305.32), 0.5 * (4599000 + 4872000), {1, 1, 2}},
+        {"a mixture at its pseudo-critical point",
+         {L"methane", L"ethane"},
+         {0.5, 0.5},
+         0.5 * (190.56 + 305.32),
+         0.5 * (4599000 + 4872000),
+         {1, 1, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -373,9 +379,9 @@ TEST_F(CubicPackageTest, ValidityCheckFlagsExtrapolationAndTheCriticalRegion)
         material.set(L"pressure", L"Overall", {c.p});
         material.set(L"fraction", L"Overall", c.z);
         Variant valid;
-        ASSERT_EQ(S_OK,
-                  package->ValidityCheck(&material, *TextList({L"enthalpy", L"volume", L"viscosity"}),
-                                         valid.put()))
+        ASSERT_EQ(S_OK, package->ValidityCheck(&material,
+                                               *TextList({L"enthalpy", L"volume", L"viscosity"}),
+                                               valid.put()))
             << servertest::errorDescription();
         ASSERT_EQ(VT_ARRAY | VT_I4, valid.type());
         SafeArrayData<LONG> codes(valid->parray);

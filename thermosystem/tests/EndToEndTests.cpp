@@ -179,7 +179,8 @@ TEST_F(EndToEndTest, BrokerFlashesANaturalGasAsTheThermodynamics)
 
         const thermo::EosMixture mixture(thermo::bundledDatabank(), row.family, gas);
         const thermo::FlashResult expected = thermo::flashTP(mixture, z, t, p);
-        const auto expectClose = [](const std::vector<double>& want, const std::vector<double>& got) {
+        const auto expectClose = [](const std::vector<double>& want,
+                                    const std::vector<double>& got) {
             ASSERT_EQ(want.size(), got.size());
             for (std::size_t i = 0; i < want.size(); ++i)
                 EXPECT_NEAR(want[i], got[i], 1e-12 * std::fabs(want[i])) << i;
@@ -193,7 +194,7 @@ TEST_F(EndToEndTest, BrokerFlashesANaturalGasAsTheThermodynamics)
         makeStringList({"Liquid"}, phases);
         ASSERT_EQ(S_OK, material->CalcProp(*props.get(), *phases.get(), bstr("Mixture").get()));
         expectClose({mixture.phase(t, p, expected.liquid, thermo::RootChoice::Liquid).density},
-             read("density", "Liquid", "Mixture"));
+                    read("density", "Liquid", "Mixture"));
         material.reset();
     }
 }

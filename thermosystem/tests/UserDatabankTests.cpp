@@ -38,16 +38,15 @@ protected:
         RegisteredServerTest::SetUp();
         char temp[MAX_PATH];
         ASSERT_NE(0u, GetTempPathA(MAX_PATH, temp));
-        m_install = std::string(temp) + "thermo-databank-test-" +
-                    std::to_string(GetCurrentProcessId());
+        m_install =
+            std::string(temp) + "thermo-databank-test-" + std::to_string(GetCurrentProcessId());
         CreateDirectoryA(m_install.c_str(), nullptr);
         CreateDirectoryA(databank().c_str(), nullptr);
         RegKey key;
         ASSERT_EQ(ERROR_SUCCESS, key.create(HKEY_LOCAL_MACHINE, product::kInstallDirKey));
-        ASSERT_EQ(ERROR_SUCCESS,
-                  RegSetValueExA(key.get(), nullptr, 0, REG_SZ,
-                                 reinterpret_cast<const BYTE*>(m_install.c_str()),
-                                 static_cast<DWORD>(m_install.size() + 1)));
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(key.get(), nullptr, 0, REG_SZ,
+                                                reinterpret_cast<const BYTE*>(m_install.c_str()),
+                                                static_cast<DWORD>(m_install.size() + 1)));
     }
     void TearDown() override
     {
@@ -110,8 +109,7 @@ TEST_F(UserDatabankTest, AUserCompoundIsListedAndFlashedThroughCom)
     ASSERT_EQ(S_OK, package->CalcEquilibrium(&material, tp.get(), *none.get()))
         << servertest::errorDescription();
     const thermo::EosMixture mixture(thermo::databankWithUserDirectory(databank()),
-                                     thermo::CubicFamily::PengRobinson1976,
-                                     {"methane", "C7+ cut"});
+                                     thermo::CubicFamily::PengRobinson1976, {"methane", "C7+ cut"});
     const thermo::FlashResult expected = thermo::flashTP(mixture, feed, 300, 20e5);
     ASSERT_TRUE(expected.liquidPresent && expected.vaporPresent);
     EXPECT_EQ(expected.liquid, material.stored(L"fraction", L"Liquid"));
@@ -142,15 +140,18 @@ TEST_F(UserDatabankTest, AMalformedFileRefusesThePackageNamingFileLineAndField)
     write("eos_components.csv", kMalformed);
 
     ComPtr<IDispatch> refused;
-    EXPECT_EQ(kFailedInitialisation, thermoSystem()->ResolvePropertyPackage(name.get(), refused.put()));
+    EXPECT_EQ(kFailedInitialisation,
+              thermoSystem()->ResolvePropertyPackage(name.get(), refused.put()));
     EXPECT_FALSE(refused);
     const std::wstring description = servertest::errorDescription();
     EXPECT_NE(std::wstring::npos, description.find(L"the PengRobinson package cannot be made: "))
         << description;
-    EXPECT_NE(std::wstring::npos, description.find(L"eos_components.csv, line 2, field tc_K: '15O'"))
+    EXPECT_NE(std::wstring::npos,
+              description.find(L"eos_components.csv, line 2, field tc_K: '15O'"))
         << description;
 
-    EXPECT_EQ(kFailedInitialisation, createManager()->GetPropertyPackage(name.get(), refused.put()));
+    EXPECT_EQ(kFailedInitialisation,
+              createManager()->GetPropertyPackage(name.get(), refused.put()));
     EXPECT_TRUE(errorMentions(L"line 2, field tc_K"));
 
     ComPtr<ICapeThermoPropertyPackage> standAlone;

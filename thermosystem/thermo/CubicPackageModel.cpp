@@ -107,8 +107,8 @@ public:
           m_name("the " + packageName + " package")
     {
         for (const EosComponent& c : m_databank->components())
-            m_compounds.push_back({c.id, c.formula, c.cas, c.normalBoilingPoint,
-                                   c.molecularWeight});
+            m_compounds.push_back(
+                {c.id, c.formula, c.cas, c.normalBoilingPoint, c.molecularWeight});
         for (const NumericConstant& c : kConstants) m_constantNames.emplace_back(c.name);
     }
 
@@ -121,7 +121,8 @@ public:
     double constant(std::size_t constantIndex, std::size_t compound) const override
     {
         if (constantIndex >= std::size(kConstants))
-            throw ThermoError(Failure::InvalidInput, "no constant " + std::to_string(constantIndex));
+            throw ThermoError(Failure::InvalidInput,
+                              "no constant " + std::to_string(constantIndex));
         return kConstants[constantIndex].value(m_databank->components().at(compound));
     }
     double vaporPressure(std::size_t compound, double t) const override
@@ -173,8 +174,8 @@ std::shared_ptr<const PackageModel> pengRobinson1978Model(const std::string& pac
                              packageName);
 }
 
-std::shared_ptr<const PackageModel> soaveRedlichKwongModel(
-    const std::string& packageName, const std::string& userDatabankDirectory)
+std::shared_ptr<const PackageModel> soaveRedlichKwongModel(const std::string& packageName,
+                                                           const std::string& userDatabankDirectory)
 {
     return cubicPackageModel(CubicFamily::SoaveRedlichKwong, databankOf(userDatabankDirectory),
                              packageName);

@@ -22,7 +22,7 @@ std::shared_ptr<const PackageModel> pengRobinson1976Model(const std::string& pac
                                                           const std::string& userDatabankDirectory);
 std::shared_ptr<const PackageModel> pengRobinson1978Model(const std::string& packageName,
                                                           const std::string& userDatabankDirectory);
-std::shared_ptr<const PackageModel> soaveRedlichKwongModel(
-    const std::string& packageName, const std::string& userDatabankDirectory);
+std::shared_ptr<const PackageModel>
+soaveRedlichKwongModel(const std::string& packageName, const std::string& userDatabankDirectory);
 
 }  // namespace thermo

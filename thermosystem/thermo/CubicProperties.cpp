@@ -21,12 +21,12 @@ const PropertyDefinition kProperties[] = {
      false},
     {PropertyId::FugacityCoefficientDT, "fugacityCoefficient.Dtemperature", nullptr, true, false,
      true, false},
-    {PropertyId::FugacityCoefficientDP, "fugacityCoefficient.Dpressure", nullptr, true, false,
-     true, false},
+    {PropertyId::FugacityCoefficientDP, "fugacityCoefficient.Dpressure", nullptr, true, false, true,
+     false},
     {PropertyId::LogFugacityCoefficientDT, "logFugacityCoefficient.Dtemperature", nullptr, true,
      false, true, false},
-    {PropertyId::LogFugacityCoefficientDP, "logFugacityCoefficient.Dpressure", nullptr, true,
-     false, true, false},
+    {PropertyId::LogFugacityCoefficientDP, "logFugacityCoefficient.Dpressure", nullptr, true, false,
+     true, false},
     {PropertyId::VaporPressure, "vaporPressure", nullptr, true, true, false, false},
     {PropertyId::MolecularWeight, "molecularWeight", nullptr, false, false, true, false},
     {PropertyId::Volume, "volume", "mole", false, false, true, false},
@@ -107,8 +107,8 @@ std::vector<double> compute(const EosMixture& mixture, const PropertyDefinition&
     std::vector<double> values(n);
     for (std::size_t i = 0; i < n; ++i) {
         const EosPhaseProperties pure = mixture.phase(t, p, unitVector(n, i), root);
-        values[i] = property.perComponent ? componentOf(pure, property.id, i)
-                                          : scalarOf(pure, property.id);
+        values[i] =
+            property.perComponent ? componentOf(pure, property.id, i) : scalarOf(pure, property.id);
     }
     return values;
 }
@@ -120,9 +120,8 @@ PropertyRange cubicProperties() noexcept
     return {kProperties, sizeof kProperties / sizeof kProperties[0]};
 }
 
-std::vector<double> calculateProperty(const EosMixture& mixture,
-                                      const PropertyDefinition& property, PhaseLabel label,
-                                      CalculationType type, double t, double p,
+std::vector<double> calculateProperty(const EosMixture& mixture, const PropertyDefinition& property,
+                                      PhaseLabel label, CalculationType type, double t, double p,
                                       const std::vector<double>& x)
 {
     requirePositive("temperature", t, "K");
@@ -172,9 +171,9 @@ Reliability reliability(const EosMixture& mixture, const PropertyDefinition* pro
     if (amount > 0 && state.pressure > 0) {
         tc /= amount;
         pc /= amount;
-        extrapolated = extrapolated ||
-                       (std::abs(state.temperature / tc - 1) <= kNearCriticalTemperature &&
-                        std::abs(state.pressure / pc - 1) <= kNearCriticalPressure);
+        extrapolated =
+            extrapolated || (std::abs(state.temperature / tc - 1) <= kNearCriticalTemperature &&
+                             std::abs(state.pressure / pc - 1) <= kNearCriticalPressure);
     }
     return extrapolated ? Reliability::Extrapolated : Reliability::Valid;
 }

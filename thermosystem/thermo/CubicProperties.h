@@ -18,9 +18,8 @@ namespace thermo {
 PropertyRange cubicProperties() noexcept;
 
 // As calculateProperty of the ideal model (PhaseProperties.h), on the cubic mixture.
-std::vector<double> calculateProperty(const EosMixture& mixture,
-                                      const PropertyDefinition& property, PhaseLabel phase,
-                                      CalculationType type, double t, double p,
+std::vector<double> calculateProperty(const EosMixture& mixture, const PropertyDefinition& property,
+                                      PhaseLabel phase, CalculationType type, double t, double p,
                                       const std::vector<double>& x);
 
 // A state counts as near the critical point when T is within 2 % and P within 10 % of Kay's

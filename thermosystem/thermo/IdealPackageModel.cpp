@@ -101,7 +101,8 @@ public:
     IdealModel() : m_constantNames(std::begin(kConstantNames), std::end(kConstantNames))
     {
         for (const PureComponent& c : allComponents())
-            m_compounds.push_back({c.id, c.formula, c.cas, c.normalBoilingPoint, c.molecularWeight});
+            m_compounds.push_back(
+                {c.id, c.formula, c.cas, c.normalBoilingPoint, c.molecularWeight});
     }
 
     const std::string& messageName() const noexcept override { return m_name; }

@@ -10,7 +10,8 @@ namespace thermo {
 
 // One model serves every ideal package: it holds nothing that changes. The arguments of a package
 // table's factory are not used: its messages say "the ideal package" and it reads no databank.
-std::shared_ptr<const PackageModel> idealPackageModel(const std::string& packageName = {},
-                                                      const std::string& userDatabankDirectory = {});
+std::shared_ptr<const PackageModel>
+idealPackageModel(const std::string& packageName = {},
+                  const std::string& userDatabankDirectory = {});
 
 }  // namespace thermo

@@ -36,9 +36,9 @@ struct LogFugacity {
 // The state a validity check judges: T, and where the model asks for them P and the overall
 // composition.
 struct ValidityState {
-    double temperature;                        // K
-    double pressure;                           // Pa; 0 when not read
-    std::vector<double> composition;           // empty when not read
+    double temperature;               // K
+    double pressure;                  // Pa; 0 when not read
+    std::vector<double> composition;  // empty when not read
 };
 
 class MixtureModel {
