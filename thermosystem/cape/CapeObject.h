@@ -2,8 +2,8 @@
 // out for IDispatch) and ICapeIdentification on one COM object, with type information loaded
 // once from the CAPE-OPEN library. Owner derives from CapeObject<Owner, Primary>, befriends
 // ComObject<Owner>, keeps its constructor and destructor private and provides errorSource() (its
-// ProgID, the source of its error information; static or a member). Every method of every interface reports error
-// information on failure, so ISupportErrorInfo answers yes for each of them.
+// ProgID, the source of its error information; static or a member). Every method of every
+// interface reports error information on failure, so ISupportErrorInfo answers yes for each.
 #pragma once
 #include <windows.h>
 #include <oaidl.h>

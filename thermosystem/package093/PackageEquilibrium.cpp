@@ -103,7 +103,7 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage::CalcEquilibrium(IDispatch* materialO
         const FlashType& type = flashTypeOf(flashType, packageText());
         const auto properties = requestedProperties(*m_model, props);
         const MaterialAccess material(materialObject);
-        const std::unique_ptr<MixtureModel> mixture = mixtureOf(material);
+        const std::shared_ptr<const MixtureModel> mixture = mixtureOf(material);
         const std::vector<double> feed =
             material.read("fraction", "Overall", nullptr, "mole", mixture->size());
         const FlashResult result = type.run(material, *mixture, feed);

@@ -40,7 +40,7 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage::CalcProp(IDispatch* materialObject, 
         if (properties.empty() || labels.empty()) return S_OK;
 
         const MaterialAccess material(materialObject);
-        const std::unique_ptr<thermo::MixtureModel> mixture = mixtureOf(material);
+        const std::shared_ptr<const thermo::MixtureModel> mixture = mixtureOf(material);
         const double t = material.readOne("temperature", "Overall", nullptr, nullptr);
         const double p = material.readOne("pressure", "Overall", nullptr, nullptr);
         bool needsComposition = false;
@@ -88,7 +88,7 @@ HRESULT STDMETHODCALLTYPE CPropertyPackage::ValidityCheck(IDispatch* materialObj
         requireOut(valid, "the answers");
         const std::vector<std::string> names = stringListOf(props, "the property names");
         const MaterialAccess material(materialObject);
-        const std::unique_ptr<thermo::MixtureModel> mixture = mixtureOf(material);
+        const std::shared_ptr<const thermo::MixtureModel> mixture = mixtureOf(material);
         thermo::ValidityState state{
             material.readOne("temperature", "Overall", nullptr, nullptr), 0, {}};
         thermo::requirePositive("temperature", state.temperature, "K");

@@ -13,8 +13,13 @@ CPropertyPackage::CPropertyPackage(const PackageIdentity& identity,
 {
 }
 
-std::unique_ptr<thermo::MixtureModel>
-CPropertyPackage::mixtureOf(const MaterialAccess& material) const
+std::shared_ptr<const thermo::MixtureModel>
+CPropertyPackage::mixtureOf(const MaterialAccess& material)
 {
-    return m_model->mixture(material.componentIds());
+    std::vector<std::string> ids = material.componentIds();
+    if (!m_mixture || ids != m_mixtureIds) {
+        m_mixture = m_model->mixture(ids);
+        m_mixtureIds = std::move(ids);
+    }
+    return m_mixture;
 }

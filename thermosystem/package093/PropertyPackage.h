@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CapeObject.h"
 #include "CapeOpen_h.h"
@@ -48,11 +49,14 @@ private:
                      std::shared_ptr<const thermo::PackageModel> model);
     ~CPropertyPackage() = default;
 
-    // The model of the material's compounds; throws for one the package does not offer.
-    std::unique_ptr<thermo::MixtureModel> mixtureOf(const MaterialAccess& material) const;
+    // The model of the material's compounds; throws for one the package does not offer. Kept
+    // while the material's ids stay the same: a host calls again and again with one material.
+    std::shared_ptr<const thermo::MixtureModel> mixtureOf(const MaterialAccess& material);
     // "the ideal package", for messages.
     const std::string& packageText() const noexcept { return m_model->messageName(); }
 
     const PackageIdentity& m_identity;
     std::shared_ptr<const thermo::PackageModel> m_model;
+    std::vector<std::string> m_mixtureIds;
+    std::shared_ptr<const thermo::MixtureModel> m_mixture;
 };

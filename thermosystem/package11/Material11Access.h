@@ -1,9 +1,9 @@
 // The 1.1 package's side of a CAPE-OPEN 1.1 material: made at SetMaterial from the material's
 // ICapeThermoMaterial and ICapeThermoCompounds (both required), with the material's compounds
-// made into the package's model of them (PackageModel.h), matched by id ignoring case. Reads check that exactly the expected count of
-// numbers comes back; writes send VT_ARRAY|VT_R8 arrays. A failing call on the material throws
-// CapeError with the material's HRESULT and a message naming what was read or written and what
-// the material said. Holds one reference to each of the material's two interfaces.
+// made into the package's model of them (PackageModel.h), matched by id ignoring case. Reads
+// check that exactly the expected count of numbers comes back; writes send VT_ARRAY|VT_R8 arrays.
+// A failing call on the material throws CapeError with the material's HRESULT and a message
+// naming what was read or written and what the material said. Holds one reference to each of the material's two interfaces.
 #pragma once
 #include <windows.h>
 

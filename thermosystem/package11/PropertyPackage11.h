@@ -1,6 +1,6 @@
 // A property package for CAPE-OPEN 1.1 hosts over any package model (PackageModel.h), the same
-// thermodynamics as the 0.9.3 package of that name, made by the 1.1 property package manager. It works on
-// the material set with SetMaterial: reads its state through ICapeThermoMaterial and writes
+// thermodynamics as the 0.9.3 package of that name, made by the 1.1 property package manager.
+// It works on the material set with SetMaterial: reads its state through ICapeThermoMaterial and writes
 // results back, all computed before the first write, so a refused request writes nothing.
 // Every calculation without a material fails with ECapeBadInvOrderHR.
 #pragma once

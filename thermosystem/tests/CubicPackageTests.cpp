@@ -130,6 +130,28 @@ ComPtr<ICapeThermoPropertyPackage> resolve(const wchar_t* name)
     return package;
 }
 
+// A VT_ARRAY|VT_R8 argument.
+void putDoubles(Variant& out, const std::vector<double>& values)
+{
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(values.size()));
+    ASSERT_NE(nullptr, array);
+    {
+        SafeArrayData<double> data(array);
+        std::copy(values.begin(), values.end(), data.data());
+    }
+    out->vt = VT_ARRAY | VT_R8;
+    out->parray = array;
+}
+
+// The package's ECapeUser description of its last failure.
+std::wstring lastFailureOf(Package11& package)
+{
+    Bstr description;
+    if (FAILED(package.user->get_description(description.put())) || !description.valid())
+        return L"";
+    return description.get();
+}
+
 using CubicPackageTest = RegisteredServerTest;
 
 TEST_F(CubicPackageTest, ThermoSystemPackagesFlashAndCalculateAsTheThermodynamics)
@@ -200,6 +222,7 @@ TEST_F(CubicPackageTest, Manager11PackagesFlashAndCalculateAsTheThermodynamics)
         ASSERT_EQ(S_OK, d.queryInterface(IID_ICapeThermoMaterialContext, package.context));
         ASSERT_EQ(S_OK, d.queryInterface(IID_ICapeThermoPropertyRoutine, package.routine));
         ASSERT_EQ(S_OK, d.queryInterface(IID_ICapeThermoEquilibriumRoutine, package.equilibrium));
+        ASSERT_EQ(S_OK, d.queryInterface(IID_ECapeUser, package.user));
         ASSERT_EQ(S_OK, package.utilities->Initialize());
 
         Material11Double tp(kGasIds);
@@ -228,6 +251,33 @@ TEST_F(CubicPackageTest, Manager11PackagesFlashAndCalculateAsTheThermodynamics)
                 expectRelative(direct(property, expected), tp.stored(property, phase.label));
             }
         }
+
+        // ln phi of the liquid for two moles of it: the derivatives by amounts are per mole of
+        // the total given.
+        std::vector<double> moles = flashed.liquid;
+        for (double& n : moles) n *= 2;
+        Variant amounts, lnPhi, lnPhiDT, lnPhiDP, lnPhiDn;
+        putDoubles(amounts, moles);
+        Bstr liquid(L"Liquid");
+        ASSERT_EQ(S_OK, package.routine->CalcAndGetLnPhi(liquid.get(), kT, kP, *amounts.get(), 15,
+                                                         lnPhi.put(), lnPhiDT.put(), lnPhiDP.put(),
+                                                         lnPhiDn.put()))
+            << lastFailureOf(package);
+        const thermo::ResidualPhase r =
+            mixture.phase(kT, kP, flashed.liquid, thermo::RootChoice::Liquid).residual;
+        expectRelative(r.lnPhi, servertest::doubles(*lnPhi.get()));
+        expectRelative(r.lnPhiT, servertest::doubles(*lnPhiDT.get()));
+        expectRelative(r.lnPhiP, servertest::doubles(*lnPhiDP.get()));
+        std::vector<double> perMole;
+        for (const std::vector<double>& row : r.lnPhiN)
+            for (double value : row) perMole.push_back(value / 2);
+        expectRelative(perMole, servertest::doubles(*lnPhiDn.get()));
+
+        Variant names;
+        ASSERT_EQ(S_OK, package.routine->GetSinglePhasePropList(names.put()));
+        std::vector<std::wstring> listed = kPhaseProperties;
+        listed.push_back(L"heatCapacityCp");
+        EXPECT_EQ(listed, servertest::strings(*names.get()));
         ASSERT_EQ(S_OK, package.context->UnsetMaterial());
 
         const double h = thermo::overallEnthalpy(mixture, flashed);
