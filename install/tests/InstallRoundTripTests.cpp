@@ -218,6 +218,9 @@ TEST_F(InstallTest, UninstallPutsBackWhatWasThere)
         ASSERT_EQ(0u, installed.exitCode) << installed.out << installed.err;
         EXPECT_TRUE(fileExists(installDir() + L"\\CapeOpen Property Packages\\Default.mm"));
         EXPECT_TRUE(fileExists(installDir() + L"\\Data"));
+        // Users receive the licences of the data compiled into the DLLs.
+        EXPECT_TRUE(fileExists(installDir() + L"\\licenses\\NOTICE.md"));
+        EXPECT_TRUE(fileExists(installDir() + L"\\licenses\\Artistic-2.0.txt"));
         EXPECT_TRUE(fileExists(kSearchPathTlb));
         if (kWithX86) expectX86Installation(installDir());
         // A host gets a material object for the Default package at once.
