@@ -289,8 +289,8 @@ TEST_F(CliTest, FailuresExitWithTheirCodeAndSayWhy)
 
 TEST_F(CliTest, EveryCommandHasHelp)
 {
-    for (const wchar_t* command :
-         {L"packages", L"show", L"define", L"delete", L"components", L"flash", L"txy"}) {
+    for (const wchar_t* command : {L"packages", L"show", L"define", L"delete", L"components",
+                                   L"flash", L"txy", L"envelope", L"kij"}) {
         SCOPED_TRACE(narrow(command));
         const ProgramRun run = cli({command, L"--help"});
         EXPECT_EQ(0u, run.exitCode);
