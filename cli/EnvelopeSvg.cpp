@@ -107,19 +107,18 @@ struct MarkedPoint {
     Mark mark;
     const char* colour;
     thermo::EnvelopeState state;
-    double dx, dy;       // label offset from the mark
-    const char* anchor;  // of the label
+    bool labelLeft;  // where the label goes if it fits there, else to the other side
+    double dy;       // label baseline below the mark
 };
 
 std::vector<MarkedPoint> markedPoints(const thermo::PhaseEnvelope& envelope)
 {
     return {
-        {"critical-point", "Critical point", Mark::Circle, "#000", envelope.critical, -10, -8,
-         "end"},
-        {"cricondenbar", "Cricondenbar", Mark::Square, "#2a8a3e", envelope.cricondenbar, 8, -10,
-         "start"},
+        {"critical-point", "Critical point", Mark::Circle, "#000", envelope.critical, true, -8},
+        {"cricondenbar", "Cricondenbar", Mark::Square, "#2a8a3e", envelope.cricondenbar, false,
+         -10},
         {"cricondentherm", "Cricondentherm", Mark::Triangle, "#8a4fbf", envelope.cricondentherm,
-         -10, 20, "end"},
+         true, 20},
     };
 }
 
@@ -133,9 +132,12 @@ std::string marks(const thermo::PhaseEnvelope& envelope, const Scale& scale)
         const std::wstring where =
             temperatureText(m.state.temperature, scale.units.temperatureUnit) + L", " +
             pressureText(m.state.pressure, scale.units.pressureUnit);
-        svg +=
-            svgText(x + m.dx, y + m.dy, m.anchor, std::string(m.name) + " (" + xmlText(where) + ")",
-                    std::string(" id=\"") + m.id + "-label\"");
+        const std::string label = std::string(m.name) + " (" + xmlText(where) + ")";
+        // About 0.55 em per character of 12 px sans-serif.
+        const double width = 6.6 * static_cast<double>(label.size());
+        const bool left = m.labelLeft ? x - 10 - width >= 0 : x + 10 + width > kWidth;
+        svg += svgText(left ? x - 10 : x + 10, y + m.dy, left ? "end" : "start", label,
+                       std::string(" id=\"") + m.id + "-label\"");
     }
     return svg + "</g>\n";
 }
