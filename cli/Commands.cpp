@@ -119,8 +119,9 @@ const std::vector<CommandInfo>& cliCommands()
              {L"start-pressure", nullptr, L"P", L"where the trace starts (default: 1bar)"},
              {L"output", L"o", L"PREFIX", L"writes PREFIX.svg and PREFIX.csv (default: envelope)"},
              {L"units", nullptr, L"UNITS",
-              L"units of plain numbers and of the output (default: K and bar), e.g. bar,C"},
+              L"units of plain numbers and of the output: SI, or e.g. bar,C"},
          },
+         L"The output is in K and bar unless --units says otherwise.\n"
          L"Components and k_ij come from the databank: the bundled data and your files in the\n"
          L"databank folder of the installation (eos_components.csv, kij_pr.csv, kij_srk.csv).\n\n"
          L"Example: thermo-cli envelope -z methane=0.9,ethane=0.1 --model SRK -o gas",

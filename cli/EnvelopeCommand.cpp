@@ -105,7 +105,7 @@ int runEnvelope(const ParsedArguments& args)
     const std::wstring prefix = args.value(L"output", L"envelope");
     if (prefix.empty()) throw usageError(L"--output needs a file name prefix.");
     const std::vector<std::wstring> ids = componentsOf(args);
-    refuseDuplicates(ids, L"--components");
+    refuseDuplicates(ids, args.has(L"components") ? L"--components" : L"--composition");
     if (ids.size() < 2) throw usageError(L"'envelope' needs a mixture of at least two components.");
     const std::vector<double> feed =
         parseComposition(args.value(L"composition"), ids, args.has(L"normalize"));

@@ -18,9 +18,8 @@
 #define PRODUCT_INSTALL_DIR_KEY "SOFTWARE\\Kelvarin\\CapeOpen\\11.1\\Settings\\InstDir"
 // Saved packages: <installation directory>\<PRODUCT_PACKAGES_DIR>\<name><PRODUCT_PACKAGE_EXTENSION>.
 #define PRODUCT_PACKAGES_DIR "CapeOpen Property Packages"
-#define PRODUCT_PACKAGE_EXTENSION ".mm"
-// The user's databank files: <installation directory>\<PRODUCT_DATABANK_DIR>\eos_components.csv ...
 #define PRODUCT_DATABANK_DIR "databank"
+#define PRODUCT_PACKAGE_EXTENSION ".mm"
 
 // The type-library files: the CAPE-OPEN one under the name hosts and the material object look
 // for, the CAPE-OPEN 1.1 one, and the broker's own.
@@ -51,8 +50,8 @@ PRODUCT_TEXT(kPackageManagerIndependentProgId, PRODUCT_PACKAGE_MANAGER_INDEPENDE
 PRODUCT_TEXT(kPackage11Source, PRODUCT_PACKAGE_11_SOURCE)
 PRODUCT_TEXT(kInstallDirKey, PRODUCT_INSTALL_DIR_KEY)
 PRODUCT_TEXT(kPackagesDir, PRODUCT_PACKAGES_DIR)
-PRODUCT_TEXT(kPackageExtension, PRODUCT_PACKAGE_EXTENSION)
 PRODUCT_TEXT(kDatabankDir, PRODUCT_DATABANK_DIR)
+PRODUCT_TEXT(kPackageExtension, PRODUCT_PACKAGE_EXTENSION)
 PRODUCT_TEXT(kCapeOpenTypeLibrary, PRODUCT_CAPE_OPEN_TYPE_LIBRARY)
 PRODUCT_TEXT(kCapeOpen11TypeLibrary, PRODUCT_CAPE_OPEN_11_TYPE_LIBRARY)
 PRODUCT_TEXT(kBrokerTypeLibrary, PRODUCT_BROKER_TYPE_LIBRARY)
