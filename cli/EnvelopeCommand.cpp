@@ -49,13 +49,9 @@ std::wstring pairsText(const UserDatabank& databank, const CubicModel& model,
     size_t shipped = 0, user = 0, pairs = 0;
     for (size_t i = 0; i < ids.size(); ++i)
         for (size_t j = i + 1; j < ids.size(); ++j, ++pairs) {
-            const std::string a = utf8(ids[i]), b = utf8(ids[j]);
-            const auto used = databank.data->interaction(model.family, a, b);
-            const auto bundled = thermo::bundledDatabank()->interaction(model.family, a, b);
-            if (used && bundled && used->source == bundled->source)
-                ++shipped;
-            else if (used)
-                ++user;
+            const auto from = pairParameter(databank, model.family, ids[i], ids[j]).from;
+            shipped += from == PairParameter::From::ShippedTable;
+            user += from == PairParameter::From::UserFile;
         }
     if (shipped + user == 0)
         return L"No k_ij given for the " + countOf(pairs, L"pair") + L": all 0";

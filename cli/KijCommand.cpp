@@ -19,19 +19,19 @@ int runKij(const ParsedArguments& args)
     const UserDatabank databank = loadUserDatabank();
     requireInDatabank(databank, pair);
 
-    const std::string first = utf8(pair[0]), second = utf8(pair[1]);
-    const auto used = databank.data->interaction(model.family, first, second);
-    const auto shipped = thermo::bundledDatabank()->interaction(model.family, first, second);
+    const PairParameter used = pairParameter(databank, model.family, pair[0], pair[1]);
     std::wstring source;
-    if (!used)
+    switch (used.from) {
+    case PairParameter::From::Nowhere:
         source = L"none given: 0 (neither the shipped " + std::wstring(model.pairFile) + L" nor " +
                  databank.folder + L"\\" + model.pairFile + L" has the pair)";
-    else if (shipped && shipped->source == used->source && shipped->kij == used->kij)
-        source = L"shipped table " + std::wstring(model.pairFile) + L" (" + fromUtf8(used->source) +
-                 L")";
-    else
-        source = L"user file " + fromUtf8(used->source);
+        break;
+    case PairParameter::From::ShippedTable:
+        source = L"shipped table " + std::wstring(model.pairFile) + L" (" + used.source + L")";
+        break;
+    case PairParameter::From::UserFile: source = L"user file " + used.source; break;
+    }
     printOut(L"k_ij(" + pair[0] + L", " + pair[1] + L") for " + model.name + L" = " +
-             fromUtf8(exactNumber(used ? used->kij : 0.0)) + L"\nSource: " + source + L"\n");
+             fromUtf8(exactNumber(used.kij)) + L"\nSource: " + source + L"\n");
     return 0;
 }

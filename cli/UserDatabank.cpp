@@ -69,3 +69,16 @@ void requireInDatabank(const UserDatabank& databank, const std::vector<std::wstr
                  L"holds; yours belong in " +
                      databank.folder + L"\\eos_components.csv.");
 }
+
+PairParameter pairParameter(const UserDatabank& databank, thermo::CubicFamily family,
+                            const std::wstring& first, const std::wstring& second)
+{
+    const std::string a = utf8(first), b = utf8(second);
+    const auto used = databank.data->interaction(family, a, b);
+    if (!used) return {PairParameter::From::Nowhere, 0.0, L""};
+    // A user's pair carries the file's name as its source, a shipped one the table's column.
+    const auto shipped = thermo::bundledDatabank()->interaction(family, a, b);
+    const bool isShipped = shipped && shipped->source == used->source;
+    return {isShipped ? PairParameter::From::ShippedTable : PairParameter::From::UserFile,
+            used->kij, fromUtf8(used->source)};
+}
