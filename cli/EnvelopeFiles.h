@@ -4,8 +4,8 @@
 // "y-label"), the bubble branch (polyline id "bubble-branch") and the dew branch (id
 // "dew-branch") meeting at the critical point, the critical point, cricondenbar and
 // cricondentherm marked (ids "critical-point", "cricondenbar", "cricondentherm") and labelled
-// (ids with "-label"), the two-phase region labelled (id "region-two-phase"), a legend (g id
-// "legend") and below the plot the model and the notes (text class "note", the first with id
+// (ids with "-label"), the two-phase region labelled (id "region-two-phase"), a legend with the
+// marked points' temperature and pressure (g id "legend") and below the plot the model and the notes (text class "note", the first with id
 // "model").
 #pragma once
 #include <string>

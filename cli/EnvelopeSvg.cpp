@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <utility>
 
 #include "AxisTicks.h"
@@ -7,8 +9,8 @@
 
 namespace {
 
-constexpr double kWidth = 780, kHeight = 545, kNoteLine = 14;
-constexpr double kLeft = 90, kRight = 750, kTop = 100, kBottom = 480;  // plot area
+constexpr double kWidth = 780, kHeight = 515, kNoteLine = 14;
+constexpr double kLeft = 90, kRight = 750, kTop = 70, kBottom = 450;  // plot area
 constexpr char kBubbleColour[] = "#1f5fbf", kDewColour[] = "#c8322d";
 
 // States arrive in K and Pa and are drawn in the units chosen.
@@ -107,81 +109,128 @@ struct MarkedPoint {
     Mark mark;
     const char* colour;
     thermo::EnvelopeState state;
-    bool labelLeft;  // where the label goes if it fits there, else to the other side
-    double dy;       // label baseline below the mark
 };
 
 std::vector<MarkedPoint> markedPoints(const thermo::PhaseEnvelope& envelope)
 {
     return {
-        {"critical-point", "Critical point", Mark::Circle, "#000", envelope.critical, true, -8},
-        {"cricondenbar", "Cricondenbar", Mark::Square, "#2a8a3e", envelope.cricondenbar, false,
-         -10},
-        {"cricondentherm", "Cricondentherm", Mark::Triangle, "#8a4fbf", envelope.cricondentherm,
-         true, 20},
+        {"critical-point", "Critical point", Mark::Circle, "#000", envelope.critical},
+        {"cricondenbar", "Cricondenbar", Mark::Square, "#2a8a3e", envelope.cricondenbar},
+        {"cricondentherm", "Cricondentherm", Mark::Triangle, "#8a4fbf", envelope.cricondentherm},
     };
 }
 
-std::string marks(const thermo::PhaseEnvelope& envelope, const Scale& scale)
+struct Point {
+    double x, y;
+};
+
+// The envelope in SVG coordinates, and the centroid of the region it encloses with the start
+// pressure's line.
+struct Outline {
+    std::vector<Point> points;
+    Point centroid;
+};
+
+Outline outlineOf(const thermo::PhaseEnvelope& envelope, const Scale& scale)
+{
+    Outline outline;
+    for (const thermo::EnvelopePoint& p : envelope.points)
+        outline.points.push_back({scale.x(p.temperature), scale.y(p.pressure)});
+    double area = 0, cx = 0, cy = 0;
+    const std::vector<Point>& points = outline.points;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Point &a = points[i], &b = points[(i + 1) % points.size()];
+        const double cross = a.x * b.y - b.x * a.y;
+        area += cross;
+        cx += (a.x + b.x) * cross;
+        cy += (a.y + b.y) * cross;
+    }
+    outline.centroid = area != 0 ? Point{cx / (3 * area), cy / (3 * area)} : points.front();
+    return outline;
+}
+
+// A mark's label sits off the curve along its normal, on the outside where it fits in the
+// drawing, else on the inside: a label along the curve would cross it.
+std::string markLabel(const MarkedPoint& m, const Point& at, const Outline& outline)
+{
+    size_t nearest = 0;
+    for (size_t i = 1; i < outline.points.size(); ++i)
+        if (std::hypot(outline.points[i].x - at.x, outline.points[i].y - at.y) <
+            std::hypot(outline.points[nearest].x - at.x, outline.points[nearest].y - at.y))
+            nearest = i;
+    const Point& before = outline.points[nearest > 0 ? nearest - 1 : 0];
+    const Point& after = outline.points[std::min(nearest + 1, outline.points.size() - 1)];
+    double nx = before.y - after.y, ny = after.x - before.x;
+    const double length = std::hypot(nx, ny);
+    if (length > 0) {
+        nx /= length;
+        ny /= length;
+    } else {
+        nx = 0;
+        ny = -1;
+    }
+    if (nx * (at.x - outline.centroid.x) + ny * (at.y - outline.centroid.y) < 0) {
+        nx = -nx;
+        ny = -ny;
+    }
+    // About 0.55 em per character of 12 px sans-serif.
+    const double width = 6.6 * static_cast<double>(std::char_traits<char>::length(m.name));
+    const auto placed = [&](double sx, double sy, bool check) -> std::string {
+        const char* anchor = sx > 0.4 ? "start" : sx < -0.4 ? "end" : "middle";
+        const double x = at.x + 12 * sx, y = at.y + 12 * sy + (sy > 0.4 ? 9 : sy < -0.4 ? 0 : 4);
+        const double left = sx > 0.4 ? x : sx < -0.4 ? x - width : x - width / 2;
+        if (check && (left < kLeft || left + width > kWidth - 4 || y - 10 < kTop)) return "";
+        return svgText(x, y, anchor, m.name, std::string(" id=\"") + m.id + "-label\"");
+    };
+    const std::string outside = placed(nx, ny, true);
+    return outside.empty() ? placed(-nx, -ny, false) : outside;
+}
+
+std::string marks(const thermo::PhaseEnvelope& envelope, const Scale& scale, const Outline& outline)
 {
     std::string svg = "<g id=\"marks\" font-size=\"12\">\n";
     for (const MarkedPoint& m : markedPoints(envelope)) {
-        const double x = scale.x(m.state.temperature), y = scale.y(m.state.pressure);
-        svg +=
-            markShape(m.mark, x, y, std::string(" id=\"") + m.id + "\" fill=\"" + m.colour + "\"");
-        const std::wstring where =
-            temperatureText(m.state.temperature, scale.units.temperatureUnit) + L", " +
-            pressureText(m.state.pressure, scale.units.pressureUnit);
-        const std::string label = std::string(m.name) + " (" + xmlText(where) + ")";
-        // About 0.55 em per character of 12 px sans-serif.
-        const double width = 6.6 * static_cast<double>(label.size());
-        const bool left = m.labelLeft ? x - 10 - width >= 0 : x + 10 + width > kWidth;
-        svg += svgText(left ? x - 10 : x + 10, y + m.dy, left ? "end" : "start", label,
-                       std::string(" id=\"") + m.id + "-label\"");
+        const Point at{scale.x(m.state.temperature), scale.y(m.state.pressure)};
+        svg += markShape(m.mark, at.x, at.y,
+                         std::string(" id=\"") + m.id + "\" fill=\"" + m.colour + "\"");
+        svg += markLabel(m, at, outline);
     }
     return svg + "</g>\n";
 }
 
-// "V+L" at the centroid of the region the envelope encloses with the start pressure's line.
-std::string twoPhaseLabel(const thermo::PhaseEnvelope& envelope, const Scale& scale)
+std::string twoPhaseLabel(const Outline& outline)
 {
-    double area = 0, cx = 0, cy = 0;
-    const auto& points = envelope.points;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const auto& a = points[i];
-        const auto& b = points[(i + 1) % points.size()];
-        const double xa = scale.x(a.temperature), ya = scale.y(a.pressure);
-        const double xb = scale.x(b.temperature), yb = scale.y(b.pressure);
-        const double cross = xa * yb - xb * ya;
-        area += cross;
-        cx += (xa + xb) * cross;
-        cy += (ya + yb) * cross;
-    }
-    if (area == 0) return "";
-    cx /= 3 * area;
-    cy /= 3 * area;
-    return svgText(cx, cy + 5, "middle", "V+L",
+    return svgText(outline.centroid.x, outline.centroid.y + 5, "middle", "V+L",
                    " id=\"region-two-phase\" font-size=\"15\" font-weight=\"bold\" fill=\"#555\"");
 }
 
-std::string legend(const thermo::PhaseEnvelope& envelope)
+// In the plot's upper left corner, which lies above the bubble branch: the branches, and the
+// marked points with their temperature and pressure.
+std::string legend(const thermo::PhaseEnvelope& envelope, const Scale& scale)
 {
-    constexpr double y = 74;
+    constexpr double row = 17, x = kLeft + 12;
+    const std::vector<MarkedPoint> points = markedPoints(envelope);
+    std::vector<std::string> labels = {"Bubble points (saturated liquid)",
+                                       "Dew points (saturated vapour)"};
+    for (const MarkedPoint& m : points)
+        labels.push_back(std::string(m.name) + ": " +
+                         xmlText(temperatureText(m.state.temperature, scale.units.temperatureUnit) +
+                                 L", " + pressureText(m.state.pressure, scale.units.pressureUnit)));
+    size_t longest = 0;
+    for (const std::string& label : labels) longest = std::max(longest, label.size());
     std::string svg = "<g id=\"legend\" font-size=\"12\">\n";
-    double x = kLeft;
-    for (const auto& [colour, label] :
-         {std::pair<const char*, const char*>{kBubbleColour, "bubble points (saturated liquid)"},
-          {kDewColour, "dew points (saturated vapour)"}}) {
-        svg += svgLine(x, y - 4, x + 26, y - 4,
-                       std::string("stroke=\"") + colour + "\" stroke-width=\"2\"") +
-               svgText(x + 31, y, "start", label);
-        x += 215;
-    }
-    x = kLeft;
-    for (const MarkedPoint& m : markedPoints(envelope)) {
-        svg += markShape(m.mark, x + 13, y + 14, std::string(" fill=\"") + m.colour + "\"") +
-               svgText(x + 31, y + 18, "start", m.name);
-        x += 140;
+    svg += "<rect x=\"" + svgNumber("%.2f", kLeft + 4) + "\" y=\"" + svgNumber("%.2f", kTop + 4) +
+           "\" width=\"" + svgNumber("%.2f", 46 + 6.6 * static_cast<double>(longest)) +
+           "\" height=\"" + svgNumber("%.2f", row * 5 + 10) +
+           "\" fill=\"#fff\" fill-opacity=\"0.9\" stroke=\"#bbb\"/>\n";
+    const char* const colours[] = {kBubbleColour, kDewColour};
+    double y = kTop + 4 + row;
+    for (size_t i = 0; i < labels.size(); ++i, y += row) {
+        svg += i < 2 ? svgLine(x, y - 4, x + 26, y - 4,
+                               std::string("stroke=\"") + colours[i] + "\" stroke-width=\"2\"")
+                     : markShape(points[i - 2].mark, x + 13, y - 4,
+                                 std::string(" fill=\"") + points[i - 2].colour + "\"");
+        svg += svgText(x + 34, y, "start", labels[i]);
     }
     return svg + "</g>\n";
 }
@@ -198,12 +247,12 @@ std::string envelopeSvg(const thermo::PhaseEnvelope& envelope, const EnvelopeDra
     }
     tHigh = std::max(tHigh, envelope.cricondentherm.temperature);
     pHigh = std::max(pHigh, envelope.cricondenbar.pressure);
-    // Pressure from 0, room above the cricondenbar for its label and beside the cricondentherm
-    // for its mark.
+    // Pressure from 0, room above the cricondenbar for its label and the legend, and beside the
+    // cricondentherm for its mark.
     const Scale scale{
         niceTicks(temperatureIn(drawing.temperatureUnit, tLow),
                   temperatureIn(drawing.temperatureUnit, tHigh) + 0.04 * (tHigh - tLow), 9),
-        niceTicks(0, pressureIn(drawing.pressureUnit, pHigh) * 1.08, 8), drawing};
+        niceTicks(0, pressureIn(drawing.pressureUnit, pHigh) * 1.25, 8), drawing};
 
     const double height = kHeight + kNoteLine * static_cast<double>(drawing.notes.size());
     std::string svg = svgOpening(kWidth, height);
@@ -212,11 +261,12 @@ std::string envelopeSvg(const thermo::PhaseEnvelope& envelope, const EnvelopeDra
     svg += svgText(kWidth / 2, 46, "middle", xmlText(drawing.mixture),
                    " font-size=\"12\" id=\"mixture\"");
     svg += axes(scale);
+    const Outline outline = outlineOf(envelope, scale);
     svg += branch("bubble-branch", kBubbleColour, envelope, 0, scale);
     svg += branch("dew-branch", kDewColour, envelope, 1, scale);
-    svg += twoPhaseLabel(envelope, scale);
-    svg += marks(envelope, scale);
-    svg += legend(envelope);
+    svg += twoPhaseLabel(outline);
+    svg += marks(envelope, scale, outline);
+    svg += legend(envelope, scale);
     for (size_t i = 0; i < drawing.notes.size(); ++i)
         svg += svgText(
             12, kHeight + kNoteLine * static_cast<double>(i), "start", xmlText(drawing.notes[i]),

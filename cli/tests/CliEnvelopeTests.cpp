@@ -175,8 +175,9 @@ TEST_F(CliTest, EnvelopeDiagramIsWellFormedAndMarksItsExtremes)
          {">P-T phase envelope, PengRobinson<", ">methane 0.9, n-butane 0.1<",
           ">Temperature [\xC2\xB0"
           "C]<",
-          ">Pressure [bar]<", ">Critical point (", ">Cricondenbar (", ">Cricondentherm (",
-          "bubble points (saturated liquid)", "dew points (saturated vapour)",
+          ">Pressure [bar]<", ">Critical point<", ">Cricondenbar<", ">Cricondentherm<",
+          ">Bubble points (saturated liquid)<", ">Dew points (saturated vapour)<",
+          ">Critical point: ", ">Cricondenbar: ", ">Cricondentherm: ",
           ">Model: PengRobinson, Peng-Robinson (1976)</text>"})
         EXPECT_TRUE(contains(text, part)) << part;
 
