@@ -1,6 +1,7 @@
 #include "AxisTicks.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 AxisTicks niceTicks(double minimum, double maximum, int wanted)
@@ -38,4 +39,13 @@ AxisTicks niceTicks(double minimum, double maximum, int wanted)
         ticks.values.push_back(std::round(value / step) * step);
     }
     return ticks;
+}
+
+std::string tickLabel(const AxisTicks& ticks, double value)
+{
+    const double step = ticks.values.size() > 1 ? ticks.values[1] - ticks.values[0] : 1.0;
+    const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
+    char text[64];
+    snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
 }

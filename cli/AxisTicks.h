@@ -1,5 +1,6 @@
 // Tick marks for a plot axis: round steps (1, 2 or 5 times a power of ten) covering a range.
 #pragma once
+#include <string>
 #include <vector>
 
 struct AxisTicks {
@@ -10,3 +11,6 @@ struct AxisTicks {
 
 // About `wanted` ticks (at least 2) spanning [minimum, maximum]; an empty range is widened.
 AxisTicks niceTicks(double minimum, double maximum, int wanted);
+
+// A tick's value as its label, with as many decimals as the step between ticks needs.
+std::string tickLabel(const AxisTicks& ticks, double value);

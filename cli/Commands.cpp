@@ -104,6 +104,38 @@ const std::vector<CommandInfo>& cliCommands()
          L"property package extrapolates (its ValidityCheck) are marked in the diagram.\n\n"
          L"Example: thermo-cli txy -P 101325 -o benzene-toluene",
          runTxy},
+        {L"envelope",
+         nullptr,
+         L"Write the P-T phase envelope of a mixture (SVG, and CSV points) and print its\n"
+         L"critical point, cricondenbar and cricondentherm.\n"
+         L"The envelope is traced with a cubic equation of state from the bubble point at the\n"
+         L"start pressure through the critical point to the dew point there.",
+         {
+             {L"composition", L"z", L"FRACTIONS",
+              L"mole fractions (required): id=x,id=x, or x,x with --components"},
+             {L"components", L"c", L"ID,ID", L"component ids, in the order of plain fractions"},
+             {L"normalize", nullptr, nullptr, L"scale the composition to a sum of 1"},
+             {L"model", nullptr, L"MODEL", L"PengRobinson (default), PengRobinson1978 or SRK"},
+             {L"start-pressure", nullptr, L"P", L"where the trace starts (default: 1bar)"},
+             {L"output", L"o", L"PREFIX", L"writes PREFIX.svg and PREFIX.csv (default: envelope)"},
+             {L"units", nullptr, L"UNITS",
+              L"units of plain numbers and of the output: SI, or e.g. bar,C"},
+         },
+         L"The output is in K and bar unless --units says otherwise.\n"
+         L"Components and k_ij come from the databank: the bundled data and your files in the\n"
+         L"databank folder of the installation (eos_components.csv, kij_pr.csv, kij_srk.csv).\n\n"
+         L"Example: thermo-cli envelope -z methane=0.9,ethane=0.1 --model SRK -o gas",
+         runEnvelope},
+        {L"kij",
+         L"A,B",
+         L"Print the binary interaction parameter k_ij a cubic model uses for a pair, and its\n"
+         L"source: the shipped table, your file in the databank folder, or none (then 0).",
+         {
+             {L"model", nullptr, L"MODEL", L"PengRobinson (default), PengRobinson1978 or SRK"},
+         },
+         L"Both Peng-Robinson variants read kij_pr.csv, SRK reads kij_srk.csv.\n\n"
+         L"Example: thermo-cli kij methane,ethane",
+         runKij},
     };
     return commands;
 }

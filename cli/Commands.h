@@ -14,3 +14,5 @@ int runDelete(const ParsedArguments& args);
 int runComponents(const ParsedArguments& args);
 int runFlash(const ParsedArguments& args);
 int runTxy(const ParsedArguments& args);
+int runEnvelope(const ParsedArguments& args);
+int runKij(const ParsedArguments& args);

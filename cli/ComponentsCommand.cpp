@@ -1,6 +1,7 @@
 // components: what the property package knows, asked of the package itself: its component list
 // (GetComponentList) and the constants of each component (GetComponentConstant), among them
-// the temperature ranges of its correlations.
+// the temperature ranges of its correlations; then the user's own compounds from the databank
+// folder, which the cubic packages offer, with the file each comes from.
 #include <algorithm>
 
 #include "BrokerSession.h"
@@ -10,6 +11,7 @@
 #include "PackageChoice.h"
 #include "TextInput.h"
 #include "Units.h"
+#include "UserDatabank.h"
 #include "Utf8.h"
 
 namespace {
@@ -27,11 +29,56 @@ std::wstring padded(const std::wstring& text, size_t width, bool right)
     return right ? pad + text : text + pad;
 }
 
+// Columns two spaces apart, those in [rightFrom, rightTo) aligned right, no trailing spaces.
+std::wstring tableText(const std::vector<std::vector<std::wstring>>& rows, size_t rightFrom,
+                       size_t rightTo)
+{
+    std::vector<size_t> widths(rows.front().size(), 0);
+    for (const auto& r : rows)
+        for (size_t c = 0; c < r.size(); ++c) widths[c] = std::max(widths[c], r[c].size());
+    std::wstring text;
+    for (const auto& r : rows) {
+        std::wstring line;
+        for (size_t c = 0; c < r.size(); ++c)
+            line += (c ? L"  " : L"") + padded(r[c], widths[c], c >= rightFrom && c < rightTo);
+        text += line.substr(0, line.find_last_not_of(L' ') + 1) + L"\n";
+    }
+    return text;
+}
+
+// The compounds of the user's eos_components.csv (new ones and those replacing a bundled
+// record), or "" when there are none.
+std::wstring userCompounds(const UserDatabank& databank, const Units& units)
+{
+    const std::wstring t = unitSymbol(units.temperature);
+    std::vector<std::vector<std::wstring>> rows{
+        {L"id", L"formula", L"M [g/mol]", L"Tc [" + t + L"]",
+         L"Pc [" + std::wstring(unitSymbol(units.pressure)) + L"]", L"omega", L"source"}};
+    for (const thermo::EosComponent& c : databank.data->components()) {
+        if (c.source == "bundled") continue;
+        const bool replaces = thermo::bundledDatabank()->findComponent(c.id) != nullptr;
+        rows.push_back({fromUtf8(c.id), c.formula.empty() ? L"n/a" : fromUtf8(c.formula),
+                        c.molecularWeight == c.molecularWeight
+                            ? formatNumber(c.molecularWeight, 3, 5)
+                            : L"n/a",
+                        formatNumber(temperatureIn(units.temperature, c.criticalTemperature), 2, 5),
+                        formatNumber(pressureIn(units.pressure, c.criticalPressure), 0, 4),
+                        formatNumber(c.acentricFactor, 3, 1),
+                        fromUtf8(c.source) + (replaces ? L" (replaces the bundled record)" : L"")});
+    }
+    if (rows.size() == 1) return L"";
+    return L"\nYour compounds in " + databank.folder + L" (" +
+           countOf(rows.size() - 1, L"compound") +
+           L"), offered by the PengRobinson, PengRobinson1978 and SRK packages:\n\n" +
+           tableText(rows, 2, 6);
+}
+
 }  // namespace
 
 int runComponents(const ParsedArguments& args)
 {
     const Units units = args.has(L"units") ? parseUnits(args.value(L"units")) : Units{};
+    const UserDatabank databank = loadUserDatabank();
     BrokerSession broker;
     const ChosenPackage package = choosePackage(broker, args);
     PropertyPackage propertyPackage = broker.propertyPackageObject();
@@ -85,20 +132,11 @@ int runComponents(const ParsedArguments& args)
             range(6, i),
         });
     }
-    std::vector<size_t> widths(header.size(), 0);
-    for (const auto& r : rows)
-        for (size_t c = 0; c < r.size(); ++c) widths[c] = std::max(widths[c], r[c].size());
     std::wstring text = L"Components of the property package " + package.propertyPackage + L" (" +
-                        countOf(n, L"component") + L"):\n\n";
-    for (const auto& r : rows) {
-        std::wstring line;
-        for (size_t c = 0; c < r.size(); ++c)
-            line += (c ? L"  " : L"") + padded(r[c], widths[c], c >= 2);
-        text += line.substr(0, line.find_last_not_of(L' ') + 1) + L"\n";
-    }
+                        countOf(n, L"component") + L"):\n\n" + tableText(rows, 2, header.size());
     text += L"\nTb is the normal boiling point (n/a: none, the component sublimes); the ranges are "
             L"those\nthe vapour-pressure, heat-of-vaporisation and ideal-gas heat-capacity "
             L"correlations were fitted for.\n";
-    printOut(text);
+    printOut(text + userCompounds(databank, units));
     return 0;
 }

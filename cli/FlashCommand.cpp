@@ -7,6 +7,7 @@
 #include "FlashTable.h"
 #include "HostFailure.h"
 #include "PackageChoice.h"
+#include "PhaseVolumetrics.h"
 #include "TextInput.h"
 #include "Units.h"
 #include "Utf8.h"
@@ -62,6 +63,7 @@ int runFlash(const ParsedArguments& args)
 
     FlashReport report;
     report.outcome = runFlash(material, package.phases, feed, conditions);
+    report.volumetrics = phaseVolumetrics(material, report.outcome);
     report.flashType = flashTypeName(conditions.kind);
     report.heading = L"Flash " + report.flashType + L" with " + package.describe();
     report.packageName = package.name;

@@ -53,15 +53,23 @@ std::string formatFlashCsv(const FlashReport& report)
     const std::wstring temperatureUnit = units.temperature == TemperatureUnit::C ? L"C" : L"K";
     std::string text = "phase,phase_fraction";
     for (const std::wstring& id : report.components) text += "," + csvField(L"x_" + id);
-    text += ",enthalpy_J_per_mol," + utf8(L"temperature_" + temperatureUnit) + "," +
+    text += ",enthalpy_J_per_mol";
+    if (report.volumetrics) text += ",Z,density_mol_per_m3";
+    text += "," + utf8(L"temperature_" + temperatureUnit) + "," +
             utf8(L"pressure_" + std::wstring(unitSymbol(units.pressure))) + "\n";
     const double t = temperatureIn(units.temperature, report.outcome.temperature);
     const double p = pressureIn(units.pressure, report.outcome.pressure);
-    for (const FlashColumn& row : flashColumns(report.outcome)) {
+    const auto optional = [](const std::optional<double>& value) {
+        return value ? exactNumber(*value) : std::string();
+    };
+    for (const FlashColumn& row : flashColumns(report)) {
         text += csvField(row.label) + "," + exactNumber(row.amount);
         for (double x : *row.fractions) text += "," + exactNumber(x);
-        text += "," + (row.enthalpy ? exactNumber(*row.enthalpy) : std::string()) + "," +
-                exactNumber(t) + "," + exactNumber(p) + "\n";
+        text += "," + optional(row.enthalpy);
+        if (report.volumetrics)
+            text += "," + optional(row.volumetrics.compressibilityFactor) + "," +
+                    optional(row.volumetrics.density);
+        text += "," + exactNumber(t) + "," + exactNumber(p) + "\n";
     }
     return text;
 }
@@ -82,13 +90,18 @@ std::string formatFlashJson(const FlashReport& report)
             exactNumber(pressureIn(units.pressure, report.outcome.pressure)) +
             ", \"unit\": " + jsonString(unitSymbol(units.pressure)) + "}";
     text += ",\n  \"enthalpyUnit\": \"J/mol\",\n  \"phases\": [";
-    const std::vector<FlashColumn> rows = flashColumns(report.outcome);
+    const std::vector<FlashColumn> rows = flashColumns(report);
     for (size_t r = 0; r < rows.size(); ++r) {
         text += std::string(r ? "," : "") + "\n    {\"phase\": " + jsonString(rows[r].label) +
                 ", \"phaseFraction\": " + exactNumber(rows[r].amount) + ", \"moleFractions\": [";
         for (size_t k = 0; k < rows[r].fractions->size(); ++k)
             text += (k ? ", " : "") + exactNumber((*rows[r].fractions)[k]);
-        text += "], \"enthalpy\": " + optionalNumber(rows[r].enthalpy) + "}";
+        text += "], \"enthalpy\": " + optionalNumber(rows[r].enthalpy);
+        if (report.volumetrics && r > 0)
+            text += ", \"compressibilityFactor\": " +
+                    optionalNumber(rows[r].volumetrics.compressibilityFactor) +
+                    ", \"density\": " + optionalNumber(rows[r].volumetrics.density);
+        text += "}";
     }
     text += "\n  ],\n  \"warnings\": [";
     for (size_t i = 0; i < report.warnings.size(); ++i)

@@ -18,11 +18,15 @@ std::wstring padRight(const std::wstring& text, size_t width)
 
 }  // namespace
 
-std::vector<FlashColumn> flashColumns(const FlashOutcome& outcome)
+std::vector<FlashColumn> flashColumns(const FlashReport& report)
 {
-    std::vector<FlashColumn> columns{{L"Overall", 1.0, &outcome.feed, outcome.enthalpy}};
-    for (const PhaseState& phase : outcome.phases)
-        columns.push_back({phase.label, phase.amount, &phase.fractions, phase.enthalpy});
+    const FlashOutcome& outcome = report.outcome;
+    std::vector<FlashColumn> columns{{L"Overall", 1.0, &outcome.feed, outcome.enthalpy, {}}};
+    for (size_t i = 0; i < outcome.phases.size(); ++i) {
+        const PhaseState& phase = outcome.phases[i];
+        columns.push_back({phase.label, phase.amount, &phase.fractions, phase.enthalpy,
+                           report.volumetrics ? report.volumetrics->at(i) : PhaseVolumetrics{}});
+    }
     return columns;
 }
 
@@ -30,7 +34,7 @@ std::wstring formatFlashTable(const FlashReport& report)
 {
     const FlashOutcome& outcome = report.outcome;
     using Column = FlashColumn;
-    const std::vector<Column> columns = flashColumns(outcome);
+    const std::vector<Column> columns = flashColumns(report);
 
     size_t labelWidth = std::wstring(L"Enthalpy [J/mol]").size();
     for (const std::wstring& id : report.components) labelWidth = std::max(labelWidth, id.size());
@@ -52,6 +56,18 @@ std::wstring formatFlashTable(const FlashReport& report)
     text += row(L"Enthalpy [J/mol]", [](const Column& c) {
         return c.enthalpy ? formatNumber(*c.enthalpy, 1, 5) : std::wstring(L"n/a");
     });
+    if (report.volumetrics) {
+        const auto shown = [](const std::optional<double>& value, int decimals) {
+            return value ? formatNumber(*value, decimals, 5) : std::wstring(L"n/a");
+        };
+        text += row(L"Z", [&](const Column& c) {
+            return c.label == L"Overall" ? std::wstring()
+                                         : shown(c.volumetrics.compressibilityFactor, 5);
+        });
+        text += row(L"Density [mol/m3]", [&](const Column& c) {
+            return c.label == L"Overall" ? std::wstring() : shown(c.volumetrics.density, 1);
+        });
+    }
     text +=
         L"\nTemperature  " + temperatureText(outcome.temperature, report.units.temperature) + L"\n";
     text += L"Pressure     " + pressureText(outcome.pressure, report.units.pressure) + L"\n";

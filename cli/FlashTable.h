@@ -1,11 +1,13 @@
 // The flash result as the user reads it: the table (one column per phase, Overall first; rows
-// for the phase fraction, each component's mole fraction and the molar enthalpy; then
+// for the phase fraction, each component's mole fraction and the molar enthalpy, and the
+// compressibility factor and molar density where the package offers them; then
 // temperature, pressure, the model and any warnings), or the same numbers as CSV or JSON.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "FlashRun.h"
+#include "PhaseVolumetrics.h"
 #include "Units.h"
 
 struct FlashReport {
@@ -16,6 +18,9 @@ struct FlashReport {
     std::wstring model;  // the package's name and description, or empty
     std::vector<std::wstring> components;
     FlashOutcome outcome;
+    // One per phase of the outcome where the package offers Z and density; then the table has
+    // rows, the CSV columns and the JSON members for them.
+    std::optional<std::vector<PhaseVolumetrics>> volumetrics;
     std::vector<std::wstring> warnings;
     Units units;
 };
@@ -26,8 +31,9 @@ struct FlashColumn {
     double amount;
     const std::vector<double>* fractions;  // points into the outcome
     std::optional<double> enthalpy;
+    PhaseVolumetrics volumetrics;  // empty for Overall and where the package has none
 };
-std::vector<FlashColumn> flashColumns(const FlashOutcome& outcome);
+std::vector<FlashColumn> flashColumns(const FlashReport& report);
 
 std::wstring formatFlashTable(const FlashReport& report);
 // One line per phase (Overall first): phase, phase fraction, mole fractions, enthalpy,

@@ -72,13 +72,12 @@ std::vector<std::wstring> nearestIds(const std::wstring& id, const std::vector<s
 }
 
 void requireKnown(const std::vector<std::wstring>& ids, const std::vector<std::wstring>& known,
-                  const wchar_t* kind, const std::wstring& packageName, const std::wstring& seeAlso)
+                  const wchar_t* kind, const std::wstring& owner, const std::wstring& seeAlso)
 {
     std::wstring message;
     for (const std::wstring& id : ids) {
         if (contains(known, id)) continue;
-        message += (message.empty() ? L"" : L"\n") + std::wstring(L"The property package ") +
-                   packageName + L" has no " + kind + L" '" + id + L"'";
+        message += (message.empty() ? L"" : L"\n") + owner + L" has no " + kind + L" '" + id + L"'";
         const std::vector<std::wstring> nearest = nearestIds(id, known);
         message += nearest.empty() ? L"." : L"; did you mean " + quotedList(nearest) + L"?";
     }

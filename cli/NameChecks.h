@@ -8,10 +8,10 @@
 // `what` names the list in the message, e.g. L"--components".
 void refuseDuplicates(const std::vector<std::wstring>& ids, const wchar_t* what);
 
-// `kind` is L"component" or L"phase"; `seeAlso` ends the message (e.g. where the full list is).
+// `kind` is L"component" or L"phase"; `owner` starts the message ("The property package Ideal");
+// `seeAlso` ends it (e.g. where the full list is).
 void requireKnown(const std::vector<std::wstring>& ids, const std::vector<std::wstring>& known,
-                  const wchar_t* kind, const std::wstring& packageName,
-                  const std::wstring& seeAlso);
+                  const wchar_t* kind, const std::wstring& owner, const std::wstring& seeAlso);
 
 // Up to three known ids close to `id` (by edit distance, or starting with it), closest first.
 std::vector<std::wstring> nearestIds(const std::wstring& id,

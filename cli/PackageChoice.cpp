@@ -56,11 +56,13 @@ void checkAgainstPackage(BrokerSession& broker, const std::wstring& propertyPack
     refuseDuplicates(phases, L"--phases");
     PropertyPackage package = broker.propertyPackageObject();
     if (const auto known = package.components())
-        requireKnown(components, known->ids, L"component", propertyPackage,
+        requireKnown(components, known->ids, L"component",
+                     L"The property package " + propertyPackage,
                      L"Run 'thermo-cli components' for the components it knows.");
     if (const auto known = package.phaseIds())
         requireKnown(
-            phases, *known, L"phase", propertyPackage, L"Its phases are: " + [&] {
+            phases, *known, L"phase",
+            L"The property package " + propertyPackage, L"Its phases are: " + [&] {
                 std::wstring list;
                 for (const std::wstring& id : *known) list += (list.empty() ? L"" : L", ") + id;
                 return list;

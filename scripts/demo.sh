@@ -1,9 +1,10 @@
 #!/bin/sh
 # Installs the built broker into the private Wine prefix ($WINEPREFIX) with thermo-setup, then
 # runs thermo-cli as a simulation host would: a flash of an equimolar benzene/toluene mixture
-# and the T-x-y diagram at 1 atm. The 32-bit thermo-cli (a 32-bit host, using the 32-bit build
-# that thermo-setup installed beside the 64-bit one) makes the same flash, and its table is
-# compared with the 64-bit host's. A second run finds the installation up to date and reuses it.
+# and the T-x-y diagram at 1 atm; then a natural gas with Peng-Robinson: a package of its own,
+# a flash, and its phase envelope with the critical point, cricondenbar and cricondentherm. The
+# 32-bit thermo-cli (a 32-bit host, using the 32-bit build that thermo-setup installed beside the
+# 64-bit one) makes the first flash again, and its table is compared with the 64-bit host's. A second run finds the installation up to date and reuses it.
 # Usage: demo.sh BUILD_DIR
 set -eu
 here=$(dirname "$(realpath "$0")")
@@ -30,11 +31,19 @@ else
   "$wine" "$dist/thermo-setup.exe" install --dir "$install_dir"
 fi
 
-# cli PROGRAM ARGS...: prints the command line as a user types it, then runs it.
+# cli PROGRAM ARGS...: prints the command line as a user types it (an argument with spaces in
+# quotes), then runs it.
 cli() {
   program=$1
   shift
-  printf '\n$ %s %s\n' "${program%.exe}" "$*" >&2
+  typed=${program%.exe}
+  for arg in "$@"; do
+    case $arg in
+      *' '*) typed="$typed \"$arg\"" ;;
+      *) typed="$typed $arg" ;;
+    esac
+  done
+  printf '\n$ %s\n' "$typed" >&2
   "$wine" "$install_dir\\$program" "$@"
 }
 
@@ -45,6 +54,15 @@ cli thermo-cli.exe $flash | tee "$out/flash-x64.txt"
 cli thermo-cli.exe txy -P 101325 --output "$(winpath "$out")\\benzene-toluene"
 echo
 echo "The T-x-y diagram is $out/benzene-toluene.svg (points: $out/benzene-toluene.csv)."
+
+gas="methane,ethane,propane,n-butane,nitrogen,carbon dioxide"
+gas_z="methane=0.85,ethane=0.07,propane=0.03,n-butane=0.02,nitrogen=0.02,carbon dioxide=0.01"
+cli thermo-cli.exe define NaturalGas --property-package PengRobinson --components "$gas" \
+  --description "Natural gas, Peng-Robinson"
+cli thermo-cli.exe flash -p NaturalGas -z "$gas_z" -T 250 -P 50bar
+cli thermo-cli.exe envelope -z "$gas_z" --model PengRobinson --output "$(winpath "$out")\\natural-gas"
+echo
+echo "The phase envelope is $out/natural-gas.svg (points: $out/natural-gas.csv)."
 
 echo
 if "$here/runs-32bit-wine.sh"; then

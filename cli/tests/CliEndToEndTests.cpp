@@ -1,60 +1,15 @@
 // thermo-cli as a user runs it, on an installation made by thermo-setup in a private directory:
 // each subcommand's output and exit code, usage errors (2), setup problems (3) and calculation
 // failures (1), and the T-x-y files, the SVG read back by the system's XML parser.
-#include <windows.h>
-#include <msxml2.h>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
-#include <memory>
 #include <sstream>
 
-#include "Bstr.h"
-#include "ComPtr.h"
-#include "RunProgram.h"
+#include "CliTestSupport.h"
 #include "ServerModule.h"
-#include "Variant.h"
 
 using namespace testsupport;
 
 namespace {
-
-// IXMLDOMDocument2 (with XPath selection), which the import libraries do not define.
-constexpr IID kIidXmlDocument2 = {
-    0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
-
-class CliTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_scratch = std::make_unique<ScratchDirectory>(L"thermo-cli-test");
-        const ProgramRun run =
-            runDistProgram(L"thermo-setup.exe", {L"install", L"--dir", installDir()});
-        ASSERT_EQ(0u, run.exitCode) << run.out << run.err;
-    }
-    // Uninstalled by the copy of thermo-setup inside the installation: nothing else is needed.
-    static void TearDownTestSuite()
-    {
-        const ProgramRun run = runProgram(installDir() + L"\\thermo-setup.exe",
-                                          {L"uninstall", L"--dir", installDir()});
-        EXPECT_EQ(0u, run.exitCode) << run.out << run.err;
-        // The packages the tests saved stay (they were added later); the installer does not.
-        EXPECT_FALSE(fileExists(installDir() + L"\\thermo-setup.exe"));
-        EXPECT_FALSE(fileExists(installDir() + L"\\ThermoBroker.dll"));
-        s_scratch.reset();
-    }
-    static std::wstring installDir() { return s_scratch->path() + L"\\installed"; }
-    static std::wstring workDir() { return s_scratch->path(); }
-
-    static ProgramRun cli(const std::vector<std::wstring>& args)
-    {
-        return runDistProgram(L"thermo-cli.exe", args, workDir());
-    }
-
-    static std::unique_ptr<ScratchDirectory> s_scratch;
-};
-std::unique_ptr<ScratchDirectory> CliTest::s_scratch;
 
 // The numbers on the table row that starts with `label`, up to its unit if any.
 std::vector<double> row(const std::string& table, const std::string& label)
@@ -334,8 +289,8 @@ TEST_F(CliTest, FailuresExitWithTheirCodeAndSayWhy)
 
 TEST_F(CliTest, EveryCommandHasHelp)
 {
-    for (const wchar_t* command :
-         {L"packages", L"show", L"define", L"delete", L"components", L"flash", L"txy"}) {
+    for (const wchar_t* command : {L"packages", L"show", L"define", L"delete", L"components",
+                                   L"flash", L"txy", L"envelope", L"kij"}) {
         SCOPED_TRACE(narrow(command));
         const ProgramRun run = cli({command, L"--help"});
         EXPECT_EQ(0u, run.exitCode);
@@ -347,25 +302,6 @@ TEST_F(CliTest, EveryCommandHasHelp)
               overview.out.find("Exit codes: 0 success, 1 calculation failed, 2 usage error"));
 }
 
-// The polyline's points in SVG coordinates.
-std::vector<std::pair<double, double>> curvePoints(IXMLDOMDocument2* document, const wchar_t* id)
-{
-    ComPtr<IXMLDOMNode> node;
-    Bstr query((std::wstring(L"//svg:polyline[@id='") + id + L"']").c_str());
-    if (document->selectSingleNode(query.get(), node.put()) != S_OK) return {};
-    ComPtr<IXMLDOMElement> element;
-    node.queryInterface(IID_IXMLDOMElement, element);
-    Variant points;
-    Bstr name(L"points");
-    element->getAttribute(name.get(), points.put());
-    std::wistringstream text(points->bstrVal ? points->bstrVal : L"");
-    std::vector<std::pair<double, double>> result;
-    double x, y;
-    wchar_t comma;
-    while (text >> x >> comma >> y) result.push_back({x, y});
-    return result;
-}
-
 TEST_F(CliTest, TxyWritesAWellFormedDiagramAndItsPoints)
 {
     const ProgramRun run = cli({L"txy", L"-P", L"101325", L"-o", L"diagram"});
@@ -374,34 +310,12 @@ TEST_F(CliTest, TxyWritesAWellFormedDiagramAndItsPoints)
     EXPECT_NE(std::string::npos, run.out.find("T-x-y diagram: " + narrow(svg))) << run.out;
     EXPECT_NE(std::string::npos, run.out.find("353.2")) << run.out;  // benzene boils at 353.2 K
 
-    // The system's own XML parser, not ours: it judges whether the file is well-formed.
-    CLSID parser;
-    ASSERT_EQ(S_OK, CLSIDFromProgID(L"Msxml2.DOMDocument.3.0", &parser));
-    ComPtr<IXMLDOMDocument2> document;
-    ASSERT_EQ(S_OK, CoCreateInstance(parser, nullptr, CLSCTX_INPROC_SERVER, kIidXmlDocument2,
-                                     document.putVoid()));
-    document->put_async(VARIANT_FALSE);
-    Variant file;
-    file->vt = VT_BSTR;
-    file->bstrVal = SysAllocString(svg.c_str());
-    VARIANT_BOOL loaded = VARIANT_FALSE;
-    ASSERT_EQ(S_OK, document->load(*file.get(), &loaded));
-    ASSERT_EQ(VARIANT_TRUE, loaded) << "not well-formed XML";
-    Bstr language(L"SelectionLanguage"), namespaces(L"SelectionNamespaces");
-    Variant xpath, svgNamespace;
-    xpath->vt = VT_BSTR;
-    xpath->bstrVal = SysAllocString(L"XPath");
-    svgNamespace->vt = VT_BSTR;
-    svgNamespace->bstrVal = SysAllocString(L"xmlns:svg='http://www.w3.org/2000/svg'");
-    document->setProperty(language.get(), *xpath.get());
-    document->setProperty(namespaces.get(), *svgNamespace.get());
-
+    const ComPtr<IXMLDOMDocument2> document = loadSvg(svg);
+    ASSERT_TRUE(document) << "not well-formed XML";
     for (const wchar_t* part :
          {L"//svg:text[@id='title']", L"//svg:text[@id='x-label']", L"//svg:text[@id='y-label']",
           L"//svg:g[@id='legend']", L"//svg:g[@id='axes']"}) {
-        ComPtr<IXMLDOMNode> node;
-        Bstr query(part);
-        EXPECT_EQ(S_OK, document->selectSingleNode(query.get(), node.put())) << narrow(part);
+        EXPECT_TRUE(hasNode(document.get(), part)) << narrow(part);
     }
     const auto bubble = curvePoints(document.get(), L"bubble-curve");
     const auto dew = curvePoints(document.get(), L"dew-curve");
@@ -448,22 +362,6 @@ TEST_F(CliTest, TxyWritesAWellFormedDiagramAndItsPoints)
         ++count;
     }
     EXPECT_EQ(21, count);
-}
-
-std::string fileText(const std::wstring& path)
-{
-    std::string text;
-    if (FILE* f = _wfopen(path.c_str(), L"rb")) {
-        char buffer[8192];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-        fclose(f);
-    }
-    return text;
-}
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 // define checks what it saves against the property package and says what it replaces; delete

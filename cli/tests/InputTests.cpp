@@ -165,10 +165,12 @@ TEST(NameChecksTest, DuplicatesAndNearestIds)
     EXPECT_TRUE(nearestIds(L"unobtainium", known).empty());
     expectUsageError(
         [&] {
-            requireKnown({L"benzene", L"Tolune"}, known, L"component", L"Ideal", L"see");
+            requireKnown({L"benzene", L"Tolune"}, known, L"component",
+                         L"The property package Ideal", L"see");
         },
-        L"no component 'Tolune'; did you mean 'toluene'?");
-    EXPECT_NO_THROW(requireKnown({L"BENZENE"}, known, L"component", L"Ideal", L"see"));
+        L"The property package Ideal has no component 'Tolune'; did you mean 'toluene'?");
+    EXPECT_NO_THROW(
+        requireKnown({L"BENZENE"}, known, L"component", L"The property package Ideal", L"see"));
 }
 
 TEST(UnitsTest, QuantitiesWithAndWithoutUnits)
