@@ -3,13 +3,14 @@
 #include <cwchar>
 
 #include "HostFailure.h"
+#include "ProductFacts.h"
 
 namespace {
 
 const CubicModel kModels[] = {
-    {L"PengRobinson", thermo::CubicFamily::PengRobinson1976, L"kij_pr.csv"},
-    {L"PengRobinson1978", thermo::CubicFamily::PengRobinson1978, L"kij_pr.csv"},
-    {L"SRK", thermo::CubicFamily::SoaveRedlichKwong, L"kij_srk.csv"},
+    {product::kPengRobinsonPackageW, thermo::CubicFamily::PengRobinson1976, L"kij_pr.csv"},
+    {product::kPengRobinson1978PackageW, thermo::CubicFamily::PengRobinson1978, L"kij_pr.csv"},
+    {product::kSrkPackageW, thermo::CubicFamily::SoaveRedlichKwong, L"kij_srk.csv"},
 };
 
 }  // namespace

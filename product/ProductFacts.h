@@ -38,7 +38,6 @@
 #define PRODUCT_INSTALL_DIR_KEY "SOFTWARE\\Kelvarin\\CapeOpen\\11.1\\Settings\\InstDir"
 // Saved packages: <installation directory>\<PRODUCT_PACKAGES_DIR>\<name><PRODUCT_PACKAGE_EXTENSION>.
 #define PRODUCT_PACKAGES_DIR "CapeOpen Property Packages"
-#define PRODUCT_DATABANK_DIR "databank"
 #define PRODUCT_PACKAGE_EXTENSION ".mm"
 // The user's databank files (eos_components.csv, kij_pr.csv, kij_srk.csv), read by the cubic
 // packages when one is made: <installation directory>\<PRODUCT_DATABANK_DIR>.
@@ -89,7 +88,6 @@ PRODUCT_TEXT(kSrkPackage11Source, PRODUCT_SRK_PACKAGE_11_SOURCE)
 PRODUCT_TEXT(kDatabankDir, PRODUCT_DATABANK_DIR)
 PRODUCT_TEXT(kInstallDirKey, PRODUCT_INSTALL_DIR_KEY)
 PRODUCT_TEXT(kPackagesDir, PRODUCT_PACKAGES_DIR)
-PRODUCT_TEXT(kDatabankDir, PRODUCT_DATABANK_DIR)
 PRODUCT_TEXT(kPackageExtension, PRODUCT_PACKAGE_EXTENSION)
 PRODUCT_TEXT(kCapeOpenTypeLibrary, PRODUCT_CAPE_OPEN_TYPE_LIBRARY)
 PRODUCT_TEXT(kCapeOpen11TypeLibrary, PRODUCT_CAPE_OPEN_11_TYPE_LIBRARY)

@@ -474,11 +474,11 @@ TEST_F(CliTest, ServersListsTheInstalledServersByCategory)
     for (const char* expected : {
              "Orvex.ReferenceThermoSystem.1 {7B4F05AB-1970-43BC-AF2F-FDD4D6227667}\n"
              "  CAPE-OPEN 0.9.3 thermo system: Reference thermo system (CapeVersion 1.0)\n"
-             "  Packages: Ideal\n",
+             "  Packages: Ideal; PengRobinson; PengRobinson1978; SRK\n",
              "Orvex.PropertyPackageManager.1 {EE1A7E62-C20E-4D77-AAB2-0836B984A4A4}\n"
              "  CAPE-OPEN 1.1 property package manager: Reference property package manager "
              "(CapeVersion 1.1)\n"
-             "  Packages: Ideal\n",
+             "  Packages: Ideal; PengRobinson; PengRobinson1978; SRK\n",
              "Orvex.IdealPropertyPackage.1 {B889C474-D8F7-4AA9-8059-F45EFD2D6336}\n"
              "  CAPE-OPEN 0.9.3 property package: Ideal (CapeVersion 1.0)\n"
              "  A package of its own: define --server standalone --property-package "
