@@ -12,6 +12,7 @@ enum class PayloadKind {
     ComServer,    // copied, then registered through its DllRegisterServer
     TypeLibrary,  // copied, then registered with LoadTypeLibEx(REGKIND_REGISTER)
     Program,      // copied
+    Notice,       // copied: what users must receive with the data the DLLs hold
 };
 
 struct PayloadFile {
@@ -29,7 +30,17 @@ inline constexpr PayloadFile kPayload[] = {
     {L"thermo-cli.exe", PayloadKind::Program},
     // The installer itself, so that the installation can be uninstalled from where it is.
     {L"thermo-setup.exe", PayloadKind::Program},
+    // The licences of the thermodynamic data compiled into ReferenceThermoSystem.dll, with the
+    // data in their source form, as those licences ask (thermosystem/data/licenses/NOTICE.md).
+    {L"licenses\\NOTICE.md", PayloadKind::Notice},
+    {L"licenses\\Apache-2.0.txt", PayloadKind::Notice},
+    {L"licenses\\Artistic-2.0.txt", PayloadKind::Notice},
+    {L"licenses\\eos_components.csv", PayloadKind::Notice},
+    {L"licenses\\kij_pr.csv", PayloadKind::Notice},
+    {L"licenses\\kij_srk.csv", PayloadKind::Notice},
 };
+// The payload's subdirectory of notices.
+inline constexpr wchar_t kNoticesDir[] = L"licenses";
 
 // The 64-bit installer also installs the 32-bit build, for 32-bit hosts: the same payload files
 // in this subdirectory of its own directory and of the installation, registered in the 32-bit

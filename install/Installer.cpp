@@ -126,6 +126,7 @@ void copyPayload(Journal& journal, const std::wstring& payloadDirectory,
                  const std::wstring& directory)
 {
     journal.createDirectories(directory);
+    journal.createDirectories(joinPath(directory, kNoticesDir));
     for (const PayloadFile& file : kPayload) {
         const std::wstring source = joinPath(payloadDirectory, file.name);
         const std::wstring target = joinPath(directory, file.name);

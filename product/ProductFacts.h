@@ -14,11 +14,32 @@
 // The error source of the 1.1 packages the manager makes (they are not registered).
 #define PRODUCT_PACKAGE_11_SOURCE "Orvex.PropertyPackageManager.Ideal"
 
+// The names hosts choose the property packages by, and the cubic packages' stand-alone ProgIDs
+// and 1.1 error sources.
+#define PRODUCT_IDEAL_PACKAGE "Ideal"
+#define PRODUCT_PENG_ROBINSON_PACKAGE "PengRobinson"
+#define PRODUCT_PENG_ROBINSON_1978_PACKAGE "PengRobinson1978"
+#define PRODUCT_SRK_PACKAGE "SRK"
+#define PRODUCT_PENG_ROBINSON_PACKAGE_PROGID "Orvex.PengRobinsonPropertyPackage.1"
+#define PRODUCT_PENG_ROBINSON_PACKAGE_INDEPENDENT_PROGID "Orvex.PengRobinsonPropertyPackage"
+#define PRODUCT_PENG_ROBINSON_1978_PACKAGE_PROGID "Orvex.PengRobinson1978PropertyPackage.1"
+#define PRODUCT_PENG_ROBINSON_1978_PACKAGE_INDEPENDENT_PROGID "Orvex.PengRobinson1978PropertyPackage"
+#define PRODUCT_SRK_PACKAGE_PROGID "Orvex.SRKPropertyPackage.1"
+#define PRODUCT_SRK_PACKAGE_INDEPENDENT_PROGID "Orvex.SRKPropertyPackage"
+#define PRODUCT_PENG_ROBINSON_PACKAGE_11_SOURCE                                                    \
+    PRODUCT_PACKAGE_MANAGER_INDEPENDENT_PROGID "." PRODUCT_PENG_ROBINSON_PACKAGE
+#define PRODUCT_PENG_ROBINSON_1978_PACKAGE_11_SOURCE                                               \
+    PRODUCT_PACKAGE_MANAGER_INDEPENDENT_PROGID "." PRODUCT_PENG_ROBINSON_1978_PACKAGE
+#define PRODUCT_SRK_PACKAGE_11_SOURCE PRODUCT_PACKAGE_MANAGER_INDEPENDENT_PROGID "." PRODUCT_SRK_PACKAGE
+
 // HKLM key whose default value is the installation directory.
 #define PRODUCT_INSTALL_DIR_KEY "SOFTWARE\\Kelvarin\\CapeOpen\\11.1\\Settings\\InstDir"
 // Saved packages: <installation directory>\<PRODUCT_PACKAGES_DIR>\<name><PRODUCT_PACKAGE_EXTENSION>.
 #define PRODUCT_PACKAGES_DIR "CapeOpen Property Packages"
 #define PRODUCT_PACKAGE_EXTENSION ".mm"
+// The user's databank files (eos_components.csv, kij_pr.csv, kij_srk.csv), read by the cubic
+// packages when one is made: <installation directory>\<PRODUCT_DATABANK_DIR>.
+#define PRODUCT_DATABANK_DIR "databank"
 
 // The type-library files: the CAPE-OPEN one under the name hosts and the material object look
 // for, the CAPE-OPEN 1.1 one, and the broker's own.
@@ -47,6 +68,21 @@ PRODUCT_TEXT(kPackageIndependentProgId, PRODUCT_PACKAGE_INDEPENDENT_PROGID)
 PRODUCT_TEXT(kPackageManagerProgId, PRODUCT_PACKAGE_MANAGER_PROGID)
 PRODUCT_TEXT(kPackageManagerIndependentProgId, PRODUCT_PACKAGE_MANAGER_INDEPENDENT_PROGID)
 PRODUCT_TEXT(kPackage11Source, PRODUCT_PACKAGE_11_SOURCE)
+PRODUCT_TEXT(kIdealPackage, PRODUCT_IDEAL_PACKAGE)
+PRODUCT_TEXT(kPengRobinsonPackage, PRODUCT_PENG_ROBINSON_PACKAGE)
+PRODUCT_TEXT(kPengRobinson1978Package, PRODUCT_PENG_ROBINSON_1978_PACKAGE)
+PRODUCT_TEXT(kSrkPackage, PRODUCT_SRK_PACKAGE)
+PRODUCT_TEXT(kPengRobinsonPackageProgId, PRODUCT_PENG_ROBINSON_PACKAGE_PROGID)
+PRODUCT_TEXT(kPengRobinsonPackageIndependentProgId, PRODUCT_PENG_ROBINSON_PACKAGE_INDEPENDENT_PROGID)
+PRODUCT_TEXT(kPengRobinson1978PackageProgId, PRODUCT_PENG_ROBINSON_1978_PACKAGE_PROGID)
+PRODUCT_TEXT(kPengRobinson1978PackageIndependentProgId,
+             PRODUCT_PENG_ROBINSON_1978_PACKAGE_INDEPENDENT_PROGID)
+PRODUCT_TEXT(kSrkPackageProgId, PRODUCT_SRK_PACKAGE_PROGID)
+PRODUCT_TEXT(kSrkPackageIndependentProgId, PRODUCT_SRK_PACKAGE_INDEPENDENT_PROGID)
+PRODUCT_TEXT(kPengRobinsonPackage11Source, PRODUCT_PENG_ROBINSON_PACKAGE_11_SOURCE)
+PRODUCT_TEXT(kPengRobinson1978Package11Source, PRODUCT_PENG_ROBINSON_1978_PACKAGE_11_SOURCE)
+PRODUCT_TEXT(kSrkPackage11Source, PRODUCT_SRK_PACKAGE_11_SOURCE)
+PRODUCT_TEXT(kDatabankDir, PRODUCT_DATABANK_DIR)
 PRODUCT_TEXT(kInstallDirKey, PRODUCT_INSTALL_DIR_KEY)
 PRODUCT_TEXT(kPackagesDir, PRODUCT_PACKAGES_DIR)
 PRODUCT_TEXT(kPackageExtension, PRODUCT_PACKAGE_EXTENSION)

@@ -20,7 +20,7 @@ TEST_F(PackageManager11Test, ListsAndMakesTheIdealPackage)
         ASSERT_TRUE(manager);
         Variant names;
         ASSERT_EQ(S_OK, manager->GetPropertyPackageList(names.get()));
-        EXPECT_EQ(std::vector<std::wstring>{L"Ideal"}, servertest::strings(*names.get()));
+        EXPECT_EQ(servertest::kOfferedPackages, servertest::strings(*names.get()));
 
         // Each call makes a new package, one reference owned by the caller.
         Bstr lower(L"ideal");

@@ -35,6 +35,10 @@ ComPtr<T> createByProgId(const wchar_t* progId, REFIID iid)
 
 ComPtr<ICapeThermoPropertyPackage> createPackage();
 
+// The names the thermo system and the 1.1 manager offer, in their order.
+inline const std::vector<std::wstring> kOfferedPackages = {L"Ideal", L"PengRobinson",
+                                                           L"PengRobinson1978", L"SRK"};
+
 // The contents of a one-dimensional VT_ARRAY|VT_BSTR or VT_ARRAY|VT_R8 VARIANT; the test fails
 // when the VARIANT holds another type.
 std::vector<std::wstring> strings(const VARIANT& array);

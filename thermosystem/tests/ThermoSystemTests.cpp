@@ -78,11 +78,11 @@ TEST_F(ThermoSystemTest, InterfaceMap)
     }
 }
 
-TEST_F(ThermoSystemTest, ListsTheIdealPackage)
+TEST_F(ThermoSystemTest, ListsEveryPackage)
 {
     Variant packages;
     ASSERT_EQ(S_OK, system->GetPropertyPackages(packages.put()));
-    EXPECT_EQ(std::vector<std::wstring>{L"Ideal"}, servertest::strings(*packages.get()));
+    EXPECT_EQ(servertest::kOfferedPackages, servertest::strings(*packages.get()));
     EXPECT_EQ(static_cast<HRESULT>(E_POINTER), system->GetPropertyPackages(nullptr));
 }
 
@@ -159,7 +159,7 @@ TEST_F(ThermoSystemTest, LateBoundThroughEachInterface)
     LateBoundCall list;
     servertest::invoke(system.get(), L"GetPropertyPackages", DISPATCH_METHOD, {}, list);
     ASSERT_EQ(S_OK, list.hr);
-    EXPECT_EQ(std::vector<std::wstring>{L"Ideal"}, servertest::strings(*list.result.get()));
+    EXPECT_EQ(servertest::kOfferedPackages, servertest::strings(*list.result.get()));
 
     Bstr unknown(L"NRTL");
     VARIANTARG arg;

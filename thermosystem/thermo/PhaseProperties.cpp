@@ -98,8 +98,9 @@ std::vector<double> compute(const IdealMixture& mixture, PropertyId id, Phase ph
         return scalar(mixture, type, x, [&](const auto&) { return kGasConstant * t / p; });
     case PropertyId::Density:
         return scalar(mixture, type, x, [&](const auto&) { return p / (kGasConstant * t); });
+    default: break;
     }
-    return {};
+    throw ThermoError(Failure::Unsupported, "the ideal model does not calculate this property");
 }
 
 }  // namespace

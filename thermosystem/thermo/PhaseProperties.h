@@ -31,6 +31,13 @@ enum class PropertyId {
     MolecularWeight,
     Volume,
     Density,
+    // Of the cubic models only (CubicProperties.h).
+    CompressibilityFactor,
+    HeatCapacityCv,
+    FugacityCoefficientDT,
+    FugacityCoefficientDP,
+    LogFugacityCoefficientDT,
+    LogFugacityCoefficientDP,
 };
 
 struct PropertyDefinition {
