@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BenchScenarios.h"
+#include "CubicGasFlash.h"
 #include "ComApartment.h"
 #include "PropValueMap.h"
 #include "Timing.h"
@@ -124,6 +125,33 @@ void equilibrium(TenComponentFlash& flash, std::vector<Row>& rows)
                     timePaired(through, [&] { flash.direct(); }), kNoTarget});
 }
 
+// The broker, the material object and COM may add 15 % to the thermodynamics' own flash.
+constexpr Target kPlumbing = atMost(1.15);
+
+void cubicFlashes(BenchSession& session, std::vector<Row>& rows)
+{
+    std::printf("\nPeng-Robinson TP flash of a 10-component natural gas, per flash:\n");
+    std::printf("| %-36s | %12s | %12s | %11s | %11s |\n", "condition", "fugacity ev.",
+                "stab. trials", "stab. iter.", "split iter.");
+    for (const GasCondition& condition : kGasConditions) {
+        CubicGasFlash flash(session, condition);
+        const thermo::FlashStats stats = flash.statsPerFlash();
+        std::printf("| %-36s | %12d | %12d | %11d | %11d |\n", condition.label,
+                    stats.fugacityEvaluations, stats.stabilityTrials, stats.stabilityIterations,
+                    stats.splitIterations);
+        const auto direct = [&] { flash.direct(); };
+        const std::string name = std::string("PR TP flash, gas ") + condition.label;
+        rows.push_back({name + ", 0.9.3 material vs direct",
+                        timePaired([&] { flash.through093(); }, direct), kPlumbing});
+        rows.push_back({name + ", 1.1 material vs direct",
+                        timePaired([&] { flash.through11(); }, direct), kPlumbing});
+    }
+    FourComponentFlash four;
+    CubicGasFlash twoPhase(session, kGasConditions[0]);
+    rows.push_back({"PR TP flash, iC4/nC4/nC5/nC6 vs the gas two-phase",
+                    timePaired([&] { four.direct(); }, [&] { twoPhase.direct(); }), kNoTarget});
+}
+
 void tableSizes(std::vector<Row>& rows)
 {
     struct Table {
@@ -168,6 +196,22 @@ void memoryGrowth(BenchSession& session)
                 static_cast<long long>(after) - static_cast<long long>(before));
 }
 
+// A flash through the material object, both versions in turn, must leave nothing behind.
+void cubicMemoryGrowth(BenchSession& session)
+{
+    CubicGasFlash flash(session, kGasConditions[0]);
+    for (int i = 0; i < 200; ++i) flash.through093(), flash.through11();
+    const SIZE_T before = privateBytes();
+    constexpr int kFlashes = 2000;
+    for (int i = 0; i < kFlashes; ++i) flash.through093(), flash.through11();
+    const SIZE_T after = privateBytes();
+    std::printf("%d Peng-Robinson flashes through the material object (0.9.3 and 1.1 each): "
+                "private bytes %llu before, %llu after, growth %lld bytes\n",
+                kFlashes, static_cast<unsigned long long>(before),
+                static_cast<unsigned long long>(after),
+                static_cast<long long>(after) - static_cast<long long>(before));
+}
+
 }  // namespace
 
 int main()
@@ -186,11 +230,13 @@ int main()
     std::vector<Row> rows;
     propertyCalls(session, rows);
     equilibrium(flash, rows);
+    cubicFlashes(session, rows);
     tableSizes(rows);
     std::printf("Each ratio is the median of %d per-pair ratios (floor batch, figure batch); "
                 "targets are this architecture's.\n",
                 kPairs);
     print(rows);
     memoryGrowth(session);
+    cubicMemoryGrowth(session);
     return 0;
 }

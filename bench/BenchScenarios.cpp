@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "ComTestEnv.h"
 #include "Flash.h"
@@ -78,7 +79,8 @@ void BenchSession::fail(const std::string& what, HRESULT hr)
     m_error = what + ": " + code;
 }
 
-ComPtr<IThermoBroker> BenchSession::broker(const std::vector<std::string>& components)
+ComPtr<IThermoBroker> BenchSession::broker(const std::vector<std::string>& components,
+                                           const char* package)
 {
     CLSID clsid;
     check(CLSIDFromProgID(product::kBrokerIndependentProgIdW, &clsid), "CLSIDFromProgID");
@@ -86,8 +88,8 @@ ComPtr<IThermoBroker> BenchSession::broker(const std::vector<std::string>& compo
     check(
         CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IThermoBroker, broker.putVoid()),
         "creating the broker");
-    Bstr package(L"Ideal");
-    check(broker->SetPropertyPackageName(package.get()), "SetPropertyPackageName");
+    const Bstr name(std::wstring(package, package + std::strlen(package)).c_str());
+    check(broker->SetPropertyPackageName(name.get()), "SetPropertyPackageName");
     Variant ids;
     putStringList(components, ids);
     check(broker->SetComponentIds(*ids.get()), "SetComponentIds");

@@ -22,8 +22,10 @@ public:
     BenchSession();
     bool ready() const { return m_error.empty(); }
     const std::string& error() const { return m_error; }
-    // A new broker in the default property server's mode with these components.
-    ComPtr<IThermoBroker> broker(const std::vector<std::string>& components);
+    // A new broker in the default property server's mode with these components and the package
+    // of that name.
+    ComPtr<IThermoBroker> broker(const std::vector<std::string>& components,
+                                 const char* package = "Ideal");
     ComPtr<ICapeThermoMaterialObject> material(IThermoBroker* broker);
 
 private:

@@ -194,6 +194,10 @@ SplitResult splitTwoPhases(FlashWork& work, const std::vector<double>& z, double
     bool haveLastChange = false;
     double change = 0;
     int iteration = 0;
+    // Newton's method is tried again only after kSlowSubstitutions more substitutions: where it
+    // failed once (a nearly singular Hessian near a critical point, whose steps the
+    // line search cuts to nothing), trying it after every substitution costs its 50 steps each.
+    int newtonFrom = 0;
     while (++iteration <= kMaxSubstitutions) {
         ++work.stats.splitIterations;
         for (std::size_t i = 0; i < z.size(); ++i) {
@@ -230,11 +234,13 @@ SplitResult splitTwoPhases(FlashWork& work, const std::vector<double>& z, double
         if (largestMagnitude(logK, z) < kTrivialLogK)
             return resultOf(state, z, true, iteration, change);
         const bool inside = state.beta > 0 && state.beta < 1;
-        if (inside && (change < kNewtonSwitch || iteration >= kSlowSubstitutions)) {
+        if (inside && iteration >= newtonFrom &&
+            (change < kNewtonSwitch || iteration >= kSlowSubstitutions)) {
             storage.newton = state;
             double residual = change;
             if (newtonSplit(work, z, t, p, storage, iteration, residual))
                 return resultOf(storage.newton, z, true, iteration, residual);
+            newtonFrom = iteration + kSlowSubstitutions;
         }
     }
     return resultOf(state, z, false, iteration, change);

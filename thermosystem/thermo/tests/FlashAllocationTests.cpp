@@ -26,14 +26,14 @@ CountedFlash countedFlash(const EosMixture& m, const std::vector<double>& z, dou
     return counted;
 }
 
-// Methane/propane far from its critical region, and near it at 300 K and 80 bar, where the
-// stability trials and the split take about ten times the evaluations.
+// Methane/propane far from its critical region, and half a kelvin from its critical point
+// (320.85 K, 87.0 bar), where the split takes a hundred times the evaluations.
 TEST(FlashAllocations, DoNotGrowWithTheIterations)
 {
     const EosMixture m(bundledDatabank(), CubicFamily::PengRobinson1976, {"methane", "propane"});
     const std::vector<double> z = {0.5, 0.5};
     const CountedFlash easy = countedFlash(m, z, 250, 2e6);
-    const CountedFlash hard = countedFlash(m, z, 300, 8e6);
+    const CountedFlash hard = countedFlash(m, z, 321.35, 86.1e5);
     EXPECT_GT(hard.stats.fugacityEvaluations, 5 * easy.stats.fugacityEvaluations);
     EXPECT_GT(hard.stats.splitIterations, easy.stats.splitIterations);
     EXPECT_EQ(easy.allocations, hard.allocations);
