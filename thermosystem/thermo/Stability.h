@@ -3,7 +3,8 @@
 // distance tm(W) = 1 + sum W_i (ln W_i + ln phi_i(W) - ln z_i - ln phi_i(z) - 1). Trial phases:
 // Wilson's K in both directions (vapour-like z K, liquid-like z / K) and, for a mixture, one rich
 // in each component, so that a near-pure water or heavy phase is not missed. Each is improved by
-// successive substitution, ln W_i = ln z_i + ln phi_i(z) - ln phi_i(W).
+// successive substitution, ln W_i = ln z_i + ln phi_i(z) - ln phi_i(W), and after three steps by
+// Newton's method on tm in 2 sqrt(W_i).
 #pragma once
 #include <vector>
 
