@@ -149,4 +149,16 @@ HRESULT clearOutput(VARIANT* out) noexcept
     return VariantClear(out);
 }
 
+HRESULT checkOutput(const VARIANT* out) noexcept
+{
+    return out ? S_OK : E_POINTER;
+}
+
+void handOver(VARIANT& made, VARIANT* out) noexcept
+{
+    VariantClear(out);
+    *out = made;
+    VariantInit(&made);
+}
+
 }  // namespace bridge

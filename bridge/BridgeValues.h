@@ -39,5 +39,10 @@ HRESULT makeLongs(const std::vector<LONG>& values, VARIANT* out);
 
 // An [in, out] VARIANT* of a 1.1 call: NULL is refused, whatever it holds is cleared.
 HRESULT clearOutput(VARIANT* out) noexcept;
+// The same VARIANT when the answer is made whole first: NULL is refused, nothing is touched.
+HRESULT checkOutput(const VARIANT* out) noexcept;
+// Hands a whole answer over: what the caller's VARIANT held is cleared and `made` takes its place
+// (and is left empty).
+void handOver(VARIANT& made, VARIANT* out) noexcept;
 
 }  // namespace bridge

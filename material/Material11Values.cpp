@@ -1,6 +1,7 @@
 // ICapeThermoMaterial's values: read and written through this object's own 0.9.3 methods, so both
 // versions share one store and one vocabulary. Phases are the labels of GetPhaseList (our phase
-// ids); two-phase values are kept on Overall, as the bridge keeps them.
+// ids, or a holding 1.1 package's labels); two-phase values are kept on Overall, or where the
+// holding package's request says.
 #include "MaterialObject.h"
 
 #include "BridgeValues.h"
@@ -67,11 +68,9 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetSinglePhaseProp(BSTR property, BST
         CString phaseId;
         HRESULT hr = phases11(phases);
         if (SUCCEEDED(hr)) hr = phaseIdOf(phases, bridge::textOf(phaseLabel), phaseId);
-        if (FAILED(hr)) {
-            bridge::clearOutput(results);
-            return hr;
-        }
-        return bridge::readMaterialValue(classic(), m_failures, property, phaseId, basis, results);
+        return FAILED(hr) ? hr
+                          : bridge::readMaterialValue(classic(), m_failures, property, phaseId,
+                                                      basis, results);
     });
 }
 
@@ -108,12 +107,9 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetTwoPhaseProp(BSTR property, VARIAN
 {
     return materialCall("GetTwoPhaseProp", [&]() -> HRESULT {
         const HRESULT hr = checkPhasePair(phaseLabels);
-        if (FAILED(hr)) {
-            bridge::clearOutput(results);
-            return hr;
-        }
-        return bridge::readMaterialValue(classic(), m_failures, property, kOverallPhase, basis,
-                                         results);
+        return FAILED(hr) ? hr
+                          : bridge::readMaterialValue(classic(), m_failures, property,
+                                                      twoPhaseId(), basis, results);
     });
 }
 
@@ -124,6 +120,6 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::SetTwoPhaseProp(BSTR property, VARIAN
         const HRESULT hr = checkPhasePair(phaseLabels);
         return FAILED(hr) ? hr
                           : bridge::writeMaterialValue(classic(), m_failures, property,
-                                                       kOverallPhase, basis, values);
+                                                       twoPhaseId(), basis, values);
     });
 }
