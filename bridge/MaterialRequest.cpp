@@ -10,7 +10,9 @@ HRESULT MaterialRequest::begin(ICapeThermoMaterialContext& package,
                                const Terms& terms, FailureCause& cause)
 {
     ComPtr<IScopedMaterial> ours;
-    if (SUCCEEDED(material.QueryInterface(IID_IScopedMaterial, ours.putVoid()))) {
+    ComPtr<ICapeThermoMaterial> face;
+    if (SUCCEEDED(material.QueryInterface(IID_IScopedMaterial, ours.putVoid())) &&
+        SUCCEEDED(material.QueryInterface(IID_ICapeThermoMaterial, face.putVoid()))) {
         m_scope.phases = phases;
         m_scope.compounds = compounds;
         m_scope.presentLabels.Copy(terms.allowedPhases);
@@ -18,7 +20,8 @@ HRESULT MaterialRequest::begin(ICapeThermoMaterialContext& package,
                                      terms.status);
         m_scope.twoPhaseId = terms.twoPhaseId;
         const HRESULT hr = m_session.enter(*ours.get(), m_scope, cause);
-        return FAILED(hr) ? hr : m_session.give(package, material, cause);
+        // Its IDispatch is the 1.1 material's, for packages that call it late-bound.
+        return FAILED(hr) ? hr : m_session.give(package, *face.get(), cause);
     }
     HRESULT hr = CMaterialView::create(material, phases, compounds, types, m_viewReference, m_view);
     if (FAILED(hr)) {

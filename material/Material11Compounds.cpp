@@ -164,6 +164,9 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetCompoundConstant(VARIANT props, VA
         "ICapeThermoCompounds", IID_ICapeThermoCompounds, "GetCompoundConstant", [&]() -> HRESULT {
             if (FAILED(bridge::checkOutput(propVals)))
                 return fail(E_POINTER, "the output argument is NULL");
+            CStringArray names;
+            if (FAILED(bridge::readTexts(props, names)))
+                return fail(ECapeInvalidArgumentHR, "the constants asked for are not a list of names");
             Variant ids;
             if (compIds.vt == VT_EMPTY) {
                 CallIds listed;

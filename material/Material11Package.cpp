@@ -4,6 +4,7 @@
 #include "MaterialObject.h"
 
 #include "BridgeValues.h"
+#include "FlashTypes.h"
 #include "PackageFailure.h"
 #include "Variant.h"
 
@@ -43,17 +44,27 @@ HRESULT CMaterialObject::packageLabelOf(const bridge::PackagePhases& package, co
     return S_OK;
 }
 
-bool CMaterialObject::packageCondition(const bridge::PackagePhases& package,
-                                       const VARIANT& condition, VARIANT* translated)
+bool CMaterialObject::packageConditions(const bridge::PackagePhases& package,
+                                        const VARIANT& specification1,
+                                        const VARIANT& specification2, Variant (&translated)[2])
 {
-    CStringArray items;
-    if (FAILED(bridge::readTexts(condition, items)) || items.GetSize() < 3) return false;
-    if (!bridge::sameText(items[2], bridge::kOverallPhase)) {
-        CString label;
-        if (FAILED(packageLabelOf(package, items[2], label))) return false;
-        items[2] = label;
+    CStringArray items[2];
+    for (int i = 0; i < 2; ++i) {
+        if (FAILED(bridge::readTexts(i == 0 ? specification1 : specification2, items[i])) ||
+            items[i].GetSize() < 3)
+            return false;
+        CString label = bridge::kOverallPhase;
+        if (!bridge::sameText(items[i][2], bridge::kOverallPhase) &&
+            FAILED(packageLabelOf(package, items[i][2], label)))
+            return false;
+        items[i][2] = label;
     }
-    return SUCCEEDED(bridge::makeTexts(items, translated));
+    // The flashes the bridge has always asked for go in the order it asked for them (pressure
+    // before enthalpy, ...): packages of other authors may know no other.
+    const bridge::FlashMapping* flash = bridge::flashOfConditions(items[0][0], items[1][0]);
+    const bool swapped = flash && !bridge::sameText(items[0][0], flash->first);
+    return SUCCEEDED(bridge::makeTexts(items[swapped ? 1 : 0], translated[0].get())) &&
+           SUCCEEDED(bridge::makeTexts(items[swapped ? 0 : 1], translated[1].get()));
 }
 
 HRESULT CMaterialObject::givePackageSelf(bridge::IBridgedPackage& bridged,
@@ -68,7 +79,9 @@ HRESULT CMaterialObject::givePackageSelf(bridge::IBridgedPackage& bridged,
     scope.compounds = bridged.packageCompounds();
     FailureCause cause;
     hr = session.enter(*this, scope, cause);
-    if (SUCCEEDED(hr)) hr = session.give(*context.get(), classic(), cause);
+    // Its IDispatch is the 1.1 material's, for packages that call it late-bound.
+    if (SUCCEEDED(hr))
+        hr = session.give(*context.get(), static_cast<ICapeThermoMaterial&>(*this), cause);
     if (FAILED(hr)) {
         cause.text = "the property package did not take the material: " + cause.text;
         return m_failures.fail(hr, cause);

@@ -92,9 +92,8 @@ HRESULT CMaterialObject::equilibriumOfPackage11(bridge::IBridgedPackage& bridged
                                                 const VARIANT& specification2, BSTR solutionType)
 {
     const auto phases = bridged.packagePhases();
-    Variant first, second;
-    if (!packageCondition(*phases, specification1, first.get()) ||
-        !packageCondition(*phases, specification2, second.get()))
+    Variant conditions[2];
+    if (!packageConditions(*phases, specification1, specification2, conditions))
         return fail(ECapeInvalidArgumentHR,
                     "a flash condition is not a list of property, basis and one of the "
                     "material's phase labels");
@@ -104,7 +103,7 @@ HRESULT CMaterialObject::equilibriumOfPackage11(bridge::IBridgedPackage& bridged
     const HRESULT hr = callPackage11<ICapeThermoEquilibriumRoutine>(
         bridged, IID_ICapeThermoEquilibriumRoutine, "ICapeThermoEquilibriumRoutine",
         "CalcEquilibrium", scope, [&](ICapeThermoEquilibriumRoutine& routine) {
-            return routine.CalcEquilibrium(*first.get(), *second.get(), solutionType);
+            return routine.CalcEquilibrium(*conditions[0].get(), *conditions[1].get(), solutionType);
         });
     if (FAILED(hr)) return hr;
     HRESULT settled = markAbsentPhases(watch.written());
@@ -120,9 +119,8 @@ HRESULT CMaterialObject::checkEquilibriumOfPackage11(bridge::IBridgedPackage& br
                                                      BSTR solutionType, VARIANT_BOOL* isSupported)
 {
     const auto phases = bridged.packagePhases();
-    Variant first, second;
-    if (!packageCondition(*phases, specification1, first.get()) ||
-        !packageCondition(*phases, specification2, second.get())) {
+    Variant conditions[2];
+    if (!packageConditions(*phases, specification1, specification2, conditions)) {
         *isSupported = VARIANT_FALSE;
         return S_OK;
     }
@@ -132,8 +130,8 @@ HRESULT CMaterialObject::checkEquilibriumOfPackage11(bridge::IBridgedPackage& br
     const HRESULT hr = callPackage11<ICapeThermoEquilibriumRoutine>(
         bridged, IID_ICapeThermoEquilibriumRoutine, "ICapeThermoEquilibriumRoutine",
         "CheckEquilibriumSpec", scope, [&](ICapeThermoEquilibriumRoutine& routine) {
-            return routine.CheckEquilibriumSpec(*first.get(), *second.get(), solutionType,
-                                                &answer);
+            return routine.CheckEquilibriumSpec(*conditions[0].get(), *conditions[1].get(),
+                                                solutionType, &answer);
         });
     if (FAILED(hr)) return hr;
     *isSupported = answer != VARIANT_FALSE ? VARIANT_TRUE : VARIANT_FALSE;

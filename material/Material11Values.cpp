@@ -5,7 +5,10 @@
 #include "MaterialObject.h"
 
 #include "BridgeValues.h"
+#include "ListArguments.h"
 #include "MaterialValues11.h"
+#include "PropertyShape.h"
+#include "PropertyVocabulary.h"
 
 using bridge::kOverallPhase;
 
@@ -13,11 +16,40 @@ HRESULT CMaterialObject::phaseIdOf(const bridge::PackagePhases& phases, const CS
                                    CString& phaseId)
 {
     const bridge::PackagePhase* phase = phases.byLabel(label);
-    if (!phase) phase = phases.byPhaseId(label);
+    // A holding package is spoken to in its labels only.
+    if (!phase && !m_scope) phase = phases.byPhaseId(label);
     if (!phase)
-        return fail(ECapeInvalidArgumentHR, "'" + label + "' is none of the material's phases");
+        return fail(ECapeInvalidArgumentHR,
+                    "'" + label + "' is none of the " + (m_scope ? "property package's" : "material's") +
+                        " phase labels");
     phaseId = phase->phaseId;
     return S_OK;
+}
+
+// A 1.1 caller writes a whole property: one value, or one per compound of the material. Names
+// the vocabulary does not know are taken as they come.
+HRESULT CMaterialObject::checkValueCount(BSTR property, BSTR basis, const VARIANT& values)
+{
+    // A bad basis is the first thing wrong with a write.
+    HRESULT hr = bridge::checkBasis(m_failures, basis);
+    if (FAILED(hr)) return hr;
+    const CString name = bridge::textOf(property);
+    const unsigned facts = nameFacts(name);
+    std::vector<double> numbers;
+    if (facts == 0 || FAILED(bridge::readDoubles(values, numbers))) return S_OK;
+    size_t expected = 1;
+    if (propertyShape(name, facts, false).perComponent) {
+        CallIds listed;
+        hr = brokerComponentIds(m_broker.get(), listed);
+        if (FAILED(hr)) return fail(hr, "the broker's component ids cannot be read");
+        expected = static_cast<size_t>(listed.list().GetSize());
+    }
+    if (numbers.size() == expected) return S_OK;
+    CString why;
+    why.Format("'%s' takes %u value%s, not %u", static_cast<const char*>(name),
+               static_cast<unsigned>(expected), expected == 1 ? "" : "s, one per compound",
+               static_cast<unsigned>(numbers.size()));
+    return fail(E_INVALIDARG, why);
 }
 
 HRESULT CMaterialObject::checkPhasePair(const VARIANT& labels)
@@ -45,8 +77,10 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetOverallProp(BSTR property, BSTR ba
 HRESULT STDMETHODCALLTYPE CMaterialObject::SetOverallProp(BSTR property, BSTR basis, VARIANT values)
 {
     return materialCall("SetOverallProp", [&] {
-        return bridge::writeMaterialValue(classic(), m_failures, property, kOverallPhase, basis,
-                                          values);
+        const HRESULT hr = checkValueCount(property, basis, values);
+        return FAILED(hr) ? hr
+                          : bridge::writeMaterialValue(classic(), m_failures, property,
+                                                       kOverallPhase, basis, values);
     });
 }
 
@@ -82,6 +116,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::SetSinglePhaseProp(BSTR property, BST
         CString phaseId;
         HRESULT hr = phases11(phases);
         if (SUCCEEDED(hr)) hr = phaseIdOf(phases, bridge::textOf(phaseLabel), phaseId);
+        if (SUCCEEDED(hr)) hr = checkValueCount(property, basis, values);
         return FAILED(hr) ? hr
                           : bridge::writeMaterialValue(classic(), m_failures, property, phaseId,
                                                        basis, values);
@@ -117,7 +152,8 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::SetTwoPhaseProp(BSTR property, VARIAN
                                                            BSTR basis, VARIANT values)
 {
     return materialCall("SetTwoPhaseProp", [&]() -> HRESULT {
-        const HRESULT hr = checkPhasePair(phaseLabels);
+        HRESULT hr = checkPhasePair(phaseLabels);
+        if (SUCCEEDED(hr)) hr = checkValueCount(property, basis, values);
         return FAILED(hr) ? hr
                           : bridge::writeMaterialValue(classic(), m_failures, property,
                                                        twoPhaseId(), basis, values);

@@ -27,6 +27,7 @@
 #include "PackageScope.h"
 #include "PhaseFractionWatch.h"
 #include "PhasePropSet.h"
+#include "Variant.h"
 
 // Answered only by this module's material objects, so that one can copy another's store.
 struct IMaterialStore : IUnknown {};
@@ -233,10 +234,10 @@ private:
     // package has no such phase.
     HRESULT packageLabelOf(const bridge::PackagePhases& package, const CString& label,
                            CString& packageLabel);
-    // A 1.1 flash condition with its phase label turned into the package's; false when it is
-    // not a list of texts or names a phase the package lacks.
-    bool packageCondition(const bridge::PackagePhases& package, const VARIANT& condition,
-                          VARIANT* translated);
+    // A 1.1 flash's two conditions with their phase labels turned into the package's; false when
+    // one is not a list of texts or names a phase the package lacks.
+    bool packageConditions(const bridge::PackagePhases& package, const VARIANT& specification1,
+                           const VARIANT& specification2, Variant (&translated)[2]);
     // Gives the package this object for one request, speaking `scope`.
     HRESULT givePackageSelf(bridge::IBridgedPackage& bridged, bridge::MaterialSession& session,
                             bridge::PackageScope& scope);
@@ -247,6 +248,8 @@ private:
     HRESULT phaseIdOf(const bridge::PackagePhases& phases, const CString& label, CString& phaseId);
     // Where two-phase values are kept: Overall, or where the holding package's request says.
     CString twoPhaseId() const { return m_scope ? m_scope->twoPhaseId : CString(bridge::kOverallPhase); }
+    // A 1.1 write's basis, and the count of its values: the property's whole.
+    HRESULT checkValueCount(BSTR property, BSTR basis, const VARIANT& values);
     // Both labels of a two-phase call must be phases of the material.
     HRESULT checkPhasePair(const VARIANT& labels);
     // The 0.9.3 flash type of a 1.1 flash's two conditions; a failure notes nothing and says
