@@ -124,6 +124,16 @@ void equilibrium(TenComponentFlash& flash, std::vector<Row>& rows)
                     timePaired(through, [&] { flash.direct(); }), kNoTarget});
 }
 
+// Our material object given to a 1.1 package itself, against the bridge's view of a material.
+void bridgedEquilibrium(BridgedFlash& flash, std::vector<Row>& rows)
+{
+    const auto view = [&] { flash.throughView(); };
+    rows.push_back({"1.1 package CalcEquilibrium TP, 1.1 call, our material vs view",
+                    timePaired([&] { flash.direct11(); }, view), atMost(1.0)});
+    rows.push_back({"1.1 package CalcEquilibrium TP, 0.9.3 call, our material vs view",
+                    timePaired([&] { flash.direct093(); }, view), atMost(1.0)});
+}
+
 void tableSizes(std::vector<Row>& rows)
 {
     struct Table {
@@ -151,6 +161,20 @@ void tableSizes(std::vector<Row>& rows)
                         timePaired([&] { table.lookup(); }, [&] { smallest.lookup(); }),
                         kNoTarget});
     }
+}
+
+void bridgedMemoryGrowth(BridgedFlash& flash)
+{
+    for (int i = 0; i < 1000; ++i) flash.direct11();  // pools and caches settle first
+    const SIZE_T before = privateBytes();
+    constexpr int kCalls = 20000;
+    for (int i = 0; i < kCalls; ++i) flash.direct11();
+    const SIZE_T after = privateBytes();
+    std::printf("%d 1.1 CalcEquilibrium TP through our material with the bridged 1.1 package: "
+                "private bytes %llu before, %llu after, growth %lld bytes\n",
+                kCalls, static_cast<unsigned long long>(before),
+                static_cast<unsigned long long>(after),
+                static_cast<long long>(after) - static_cast<long long>(before));
 }
 
 void memoryGrowth(BenchSession& session)
@@ -186,11 +210,14 @@ int main()
     std::vector<Row> rows;
     propertyCalls(session, rows);
     equilibrium(flash, rows);
+    BridgedFlash bridged(session);
+    bridgedEquilibrium(bridged, rows);
     tableSizes(rows);
     std::printf("Each ratio is the median of %d per-pair ratios (floor batch, figure batch); "
                 "targets are this architecture's.\n",
                 kPairs);
     print(rows);
     memoryGrowth(session);
+    bridgedMemoryGrowth(bridged);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "ComTestEnv.h"
 #include "Flash.h"
+#include "HostMaterial.h"
 #include "ProductFacts.h"
 
 namespace {
@@ -78,7 +79,8 @@ void BenchSession::fail(const std::string& what, HRESULT hr)
     m_error = what + ": " + code;
 }
 
-ComPtr<IThermoBroker> BenchSession::broker(const std::vector<std::string>& components)
+ComPtr<IThermoBroker> BenchSession::broker(const std::vector<std::string>& components,
+                                           const wchar_t* server)
 {
     CLSID clsid;
     check(CLSIDFromProgID(product::kBrokerIndependentProgIdW, &clsid), "CLSIDFromProgID");
@@ -86,6 +88,7 @@ ComPtr<IThermoBroker> BenchSession::broker(const std::vector<std::string>& compo
     check(
         CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IThermoBroker, broker.putVoid()),
         "creating the broker");
+    if (server) check(broker->SetPropertyServer(Bstr(server).get()), "SetPropertyServer");
     Bstr package(L"Ideal");
     check(broker->SetPropertyPackageName(package.get()), "SetPropertyPackageName");
     Variant ids;
@@ -283,4 +286,52 @@ std::string TenComponentFlash::callbackList() const
         list += ": " + std::to_string(callback.count) + "\n";
     }
     return list;
+}
+
+BridgedFlash::BridgedFlash(BenchSession& session) : m_flashType(L"TP"), m_solution(L"Unspecified")
+{
+    m_broker = session.broker(kTenComponents, product::kPackageManagerProgIdW);
+    m_material = session.material(m_broker.get());
+    Variant names, values;
+    putStringList({"Temperature", "Pressure"}, names);
+    putDoubleList({330.0, 101325.0}, values);
+    check(m_material->SetIndependentVar(*names.get(), *values.get()), "SetIndependentVar");
+    Variant feed;
+    putDoubleList(std::vector<double>(kTenComponents.size(), 1.0 / kTenComponents.size()), feed);
+    Bstr fraction(L"fraction"), overall(L"Overall");
+    Variant all;
+    check(m_material->SetProp(fraction.get(), overall.get(), *all.get(), nullptr, nullptr,
+                              *feed.get()),
+          "SetProp fraction");
+    check(m_material->QueryInterface(IID_ICapeThermoEquilibriumRoutine, m_routine.putVoid()),
+          "ICapeThermoEquilibriumRoutine");
+    putStringList({"temperature", "", "Overall"}, m_temperature);
+    putStringList({"pressure", "", "Overall"}, m_pressure);
+    ComPtr<IDispatch> package;
+    check(m_broker->GetPropertyPackage(package.put()), "GetPropertyPackage");
+    check(package->QueryInterface(IID_ICapeThermoPropertyPackage, m_package.putVoid()),
+          "ICapeThermoPropertyPackage");
+    m_hostMaterial = hostmaterial::wrap(m_material);
+    direct11();
+    direct093();
+    throughView();
+}
+
+void BridgedFlash::direct11()
+{
+    check(m_routine->CalcEquilibrium(*m_temperature.get(), *m_pressure.get(), m_solution.get()),
+          "CalcEquilibrium, 1.1");
+}
+
+void BridgedFlash::direct093()
+{
+    Variant none;
+    check(m_material->CalcEquilibrium(m_flashType.get(), *none.get()), "CalcEquilibrium, 0.9.3");
+}
+
+void BridgedFlash::throughView()
+{
+    Variant none;
+    check(m_package->CalcEquilibrium(m_hostMaterial.get(), m_flashType.get(), *none.get()),
+          "CalcEquilibrium of a host's material");
 }
