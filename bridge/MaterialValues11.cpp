@@ -49,7 +49,8 @@ HRESULT readMaterialValue(ICapeThermoMaterialObject& material, FailureReport& fa
     const Bstr phaseText = wide(phase), mixture = wide(kMixture);
     // Into a value of our own: the caller's stays as it was unless the answer is whole.
     Variant answer;
-    hr = material.GetProp(property, phaseText.get(), *all.get(), mixture.get(), basis, answer.get());
+    hr =
+        material.GetProp(property, phaseText.get(), *all.get(), mixture.get(), basis, answer.get());
     // The material answers E_FAIL for a value it does not hold: for a 1.1 caller that is a
     // property not available.
     if (hr == E_FAIL)
@@ -74,7 +75,8 @@ HRESULT writeMaterialValue(ICapeThermoMaterialObject& material, FailureReport& f
     // at all.
     std::vector<double> numbers;
     if (FAILED(readDoubles(values, numbers)) || numbers.empty())
-        return failures.fail(E_INVALIDARG, "the values of '" + name + "' are not a list of numbers");
+        return failures.fail(E_INVALIDARG,
+                             "the values of '" + name + "' are not a list of numbers");
     const CString phase = storedPhase(name, phaseId);
     Variant all;
     const Bstr phaseText = wide(phase), mixture = wide(kMixture);

@@ -2,9 +2,9 @@
 // the 1.1 package (initialised, terminated before its release), answers ICapeThermoPropertyPackage
 // and ICapeIdentification (the package's), and for each request hands the package the calling
 // material (MaterialRequest: our material objects themselves, any other through a 1.1 view). Our
-// material objects also reach the package directly for their 1.1 calls (IBridgedPackage). The package's phases are known by our phase ids
-// (PackagePhases). Failures of the package reach the material with the package's code and
-// description, as the thread's error information.
+// material objects also reach the package directly for their 1.1 calls (IBridgedPackage). The
+// package's phases are known by our phase ids (PackagePhases). Failures of the package reach the
+// material with the package's code and description, as the thread's error information.
 #pragma once
 #include <windows.h>
 

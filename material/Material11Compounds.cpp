@@ -166,7 +166,8 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetCompoundConstant(VARIANT props, VA
                 return fail(E_POINTER, "the output argument is NULL");
             CStringArray names;
             if (FAILED(bridge::readTexts(props, names)))
-                return fail(ECapeInvalidArgumentHR, "the constants asked for are not a list of names");
+                return fail(ECapeInvalidArgumentHR,
+                            "the constants asked for are not a list of names");
             Variant ids;
             if (compIds.vt == VT_EMPTY) {
                 CallIds listed;
@@ -243,8 +244,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetPDependentPropList(VARIANT* props)
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::GetTDependentProperty(VARIANT props, double temperature,
-                                                                 VARIANT compIds,
-                                                                 VARIANT* propVals)
+                                                                 VARIANT compIds, VARIANT* propVals)
 {
     return askPackageCompounds(
         "GetTDependentProperty",
@@ -255,8 +255,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetTDependentProperty(VARIANT props, 
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::GetPDependentProperty(VARIANT props, double pressure,
-                                                                 VARIANT compIds,
-                                                                 VARIANT* propVals)
+                                                                 VARIANT compIds, VARIANT* propVals)
 {
     return askPackageCompounds(
         "GetPDependentProperty",

@@ -39,7 +39,8 @@ HRESULT CMaterialObject::packageLabelOf(const bridge::PackagePhases& package, co
     if (SUCCEEDED(hr)) hr = phaseIdOf(ours, label, phaseId);
     if (FAILED(hr)) return hr;
     const bridge::PackagePhase* phase = package.byPhaseId(phaseId);
-    if (!phase) return fail(ECapeInvalidArgumentHR, "the property package has no phase '" + label + "'");
+    if (!phase)
+        return fail(ECapeInvalidArgumentHR, "the property package has no phase '" + label + "'");
     packageLabel = phase->label;
     return S_OK;
 }

@@ -103,7 +103,8 @@ HRESULT CMaterialObject::equilibriumOfPackage11(bridge::IBridgedPackage& bridged
     const HRESULT hr = callPackage11<ICapeThermoEquilibriumRoutine>(
         bridged, IID_ICapeThermoEquilibriumRoutine, "ICapeThermoEquilibriumRoutine",
         "CalcEquilibrium", scope, [&](ICapeThermoEquilibriumRoutine& routine) {
-            return routine.CalcEquilibrium(*conditions[0].get(), *conditions[1].get(), solutionType);
+            return routine.CalcEquilibrium(*conditions[0].get(), *conditions[1].get(),
+                                           solutionType);
         });
     if (FAILED(hr)) return hr;
     HRESULT settled = markAbsentPhases(watch.written());
@@ -228,8 +229,8 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::CheckEquilibriumSpec(VARIANT specific
                       });
 }
 
-HRESULT CMaterialObject::packageLabels(const bridge::PackagePhases& package,
-                                      const VARIANT& labels, int count, CStringArray& translated)
+HRESULT CMaterialObject::packageLabels(const bridge::PackagePhases& package, const VARIANT& labels,
+                                       int count, CStringArray& translated)
 {
     CStringArray given;
     if (FAILED(bridge::readTexts(labels, given)) || given.GetSize() != count)
@@ -426,44 +427,43 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetTwoPhasePropList(VARIANT* props)
 HRESULT STDMETHODCALLTYPE CMaterialObject::CheckSinglePhasePropSpec(BSTR property, BSTR phaseLabel,
                                                                     VARIANT_BOOL* valid)
 {
-    return reported11(
-        "ICapeThermoPropertyRoutine", IID_ICapeThermoPropertyRoutine, "CheckSinglePhasePropSpec",
-        [&]() -> HRESULT {
-            if (!valid) return fail(E_POINTER, "the output argument is NULL");
-            ComPtr<bridge::IBridgedPackage> bridged;
-            HRESULT hr = bridgedPackage(bridged);
-            if (FAILED(hr)) return hr;
-            if (hr == S_OK) {
-                Variant label;
-                hr = listOfOne(bridge::textOf(phaseLabel), label);
-                return FAILED(hr) ? hr
-                                  : checkPropertyOfPackage11(*bridged.get(), property,
-                                                             *label.get(), 1, valid);
-            }
-            bridge::PackagePhases phases;
-            hr = phases11(phases);
-            if (FAILED(hr)) return hr;
-            const CString label = bridge::textOf(phaseLabel);
-            const bool known = phases.byLabel(label) || phases.byPhaseId(label);
-            return checkPropertySpec(property, false, known, valid);
-        });
+    return reported11("ICapeThermoPropertyRoutine", IID_ICapeThermoPropertyRoutine,
+                      "CheckSinglePhasePropSpec", [&]() -> HRESULT {
+                          if (!valid) return fail(E_POINTER, "the output argument is NULL");
+                          ComPtr<bridge::IBridgedPackage> bridged;
+                          HRESULT hr = bridgedPackage(bridged);
+                          if (FAILED(hr)) return hr;
+                          if (hr == S_OK) {
+                              Variant label;
+                              hr = listOfOne(bridge::textOf(phaseLabel), label);
+                              return FAILED(hr) ? hr
+                                                : checkPropertyOfPackage11(*bridged.get(), property,
+                                                                           *label.get(), 1, valid);
+                          }
+                          bridge::PackagePhases phases;
+                          hr = phases11(phases);
+                          if (FAILED(hr)) return hr;
+                          const CString label = bridge::textOf(phaseLabel);
+                          const bool known = phases.byLabel(label) || phases.byPhaseId(label);
+                          return checkPropertySpec(property, false, known, valid);
+                      });
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::CheckTwoPhasePropSpec(BSTR property, VARIANT phaseLabels,
                                                                  VARIANT_BOOL* valid)
 {
-    return reported11(
-        "ICapeThermoPropertyRoutine", IID_ICapeThermoPropertyRoutine, "CheckTwoPhasePropSpec",
-        [&]() -> HRESULT {
-            if (!valid) return fail(E_POINTER, "the output argument is NULL");
-            ComPtr<bridge::IBridgedPackage> bridged;
-            HRESULT hr = bridgedPackage(bridged);
-            if (FAILED(hr)) return hr;
-            if (hr == S_OK)
-                return checkPropertyOfPackage11(*bridged.get(), property, phaseLabels, 2, valid);
-            const bool known = SUCCEEDED(checkPhasePair(phaseLabels));
-            return checkPropertySpec(property, true, known, valid);
-        });
+    return reported11("ICapeThermoPropertyRoutine", IID_ICapeThermoPropertyRoutine,
+                      "CheckTwoPhasePropSpec", [&]() -> HRESULT {
+                          if (!valid) return fail(E_POINTER, "the output argument is NULL");
+                          ComPtr<bridge::IBridgedPackage> bridged;
+                          HRESULT hr = bridgedPackage(bridged);
+                          if (FAILED(hr)) return hr;
+                          if (hr == S_OK)
+                              return checkPropertyOfPackage11(*bridged.get(), property, phaseLabels,
+                                                              2, valid);
+                          const bool known = SUCCEEDED(checkPhasePair(phaseLabels));
+                          return checkPropertySpec(property, true, known, valid);
+                      });
 }
 
 // Answered by a 1.1 package that calculates it, on this material's phase; the outputs the caller

@@ -19,9 +19,9 @@ HRESULT CMaterialObject::phaseIdOf(const bridge::PackagePhases& phases, const CS
     // A holding package is spoken to in its labels only.
     if (!phase && !m_scope) phase = phases.byPhaseId(label);
     if (!phase)
-        return fail(ECapeInvalidArgumentHR,
-                    "'" + label + "' is none of the " + (m_scope ? "property package's" : "material's") +
-                        " phase labels");
+        return fail(ECapeInvalidArgumentHR, "'" + label + "' is none of the " +
+                                                (m_scope ? "property package's" : "material's") +
+                                                " phase labels");
     phaseId = phase->phaseId;
     return S_OK;
 }
@@ -143,8 +143,8 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetTwoPhaseProp(BSTR property, VARIAN
     return materialCall("GetTwoPhaseProp", [&]() -> HRESULT {
         const HRESULT hr = checkPhasePair(phaseLabels);
         return FAILED(hr) ? hr
-                          : bridge::readMaterialValue(classic(), m_failures, property,
-                                                      twoPhaseId(), basis, results);
+                          : bridge::readMaterialValue(classic(), m_failures, property, twoPhaseId(),
+                                                      basis, results);
     });
 }
 

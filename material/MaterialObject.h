@@ -247,7 +247,10 @@ private:
     // anything else.
     HRESULT phaseIdOf(const bridge::PackagePhases& phases, const CString& label, CString& phaseId);
     // Where two-phase values are kept: Overall, or where the holding package's request says.
-    CString twoPhaseId() const { return m_scope ? m_scope->twoPhaseId : CString(bridge::kOverallPhase); }
+    CString twoPhaseId() const
+    {
+        return m_scope ? m_scope->twoPhaseId : CString(bridge::kOverallPhase);
+    }
     // A 1.1 write's basis, and the count of its values: the property's whole.
     HRESULT checkValueCount(BSTR property, BSTR basis, const VARIANT& values);
     // Both labels of a two-phase call must be phases of the material.

@@ -421,9 +421,15 @@ TEST_F(Material11Test, PhasesCompoundsAndChecks)
          "Normal",
          VARIANT_FALSE,
          VARIANT_TRUE},
-        {{"temperature", "", "Vapor"}, {"pressure", "", "Overall"}, nullptr, VARIANT_FALSE,
+        {{"temperature", "", "Vapor"},
+         {"pressure", "", "Overall"},
+         nullptr,
+         VARIANT_FALSE,
          VARIANT_TRUE},
-        {{"volume", "", "Overall"}, {"pressure", "", "Overall"}, nullptr, VARIANT_FALSE,
+        {{"volume", "", "Overall"},
+         {"pressure", "", "Overall"},
+         nullptr,
+         VARIANT_FALSE,
          VARIANT_TRUE},
         {{"temperature", ""}, {"pressure", "", "Overall"}, nullptr, VARIANT_FALSE, VARIANT_FALSE},
         {{"temperature", "", "Overall"},
@@ -631,17 +637,16 @@ TEST_F(Material11Test, CompoundPropertiesAndFugacityComeFromThe11Package)
          }},
         {"GetPDependentProperty",
          [&] {
-             return compounds->GetPDependentProperty(*property.get(), 1e5, *ids.get(),
-                                                     kept.get());
+             return compounds->GetPDependentProperty(*property.get(), 1e5, *ids.get(), kept.get());
          }},
         {"GetConstPropList", [&] { return compounds->GetConstPropList(kept.get()); }},
         {"GetTDependentPropList", [&] { return compounds->GetTDependentPropList(kept.get()); }},
         {"GetPDependentPropList", [&] { return compounds->GetPDependentPropList(kept.get()); }},
         {"CalcAndGetLnPhi",
          [&] {
-             return routine->CalcAndGetLnPhi(bstr("Liquid").get(), 353.24, 101325.0,
-                                             *moles.get(), kAllDerivatives, kept.get(), nullptr,
-                                             nullptr, nullptr);
+             return routine->CalcAndGetLnPhi(bstr("Liquid").get(), 353.24, 101325.0, *moles.get(),
+                                             kAllDerivatives, kept.get(), nullptr, nullptr,
+                                             nullptr);
          }},
     };
     for (const auto& call : calls) {
@@ -712,8 +717,7 @@ TEST_F(Material11Test, MalformedCallsAreRefused)
              [&] { return material->GetOverallProp(nullptr, nullptr, kept.get()); }},
             {"mass basis", static_cast<HRESULT>(0x8004050A),
              [&] {
-                 return material->GetOverallProp(temperature.get(), bstr("mass").get(),
-                                                 kept.get());
+                 return material->GetOverallProp(temperature.get(), bstr("mass").get(), kept.get());
              }},
             {"no such basis", kCapeInvalidArgument,
              [&] {
@@ -727,13 +731,13 @@ TEST_F(Material11Test, MalformedCallsAreRefused)
              }},
             {"read of no phase", kCapeInvalidArgument,
              [&] {
-                 return material->GetSinglePhaseProp(fraction.get(), bstr("Gas").get(),
-                                                     mole.get(), kept.get());
+                 return material->GetSinglePhaseProp(fraction.get(), bstr("Gas").get(), mole.get(),
+                                                     kept.get());
              }},
             {"write to no phase", kCapeInvalidArgument,
              [&] {
-                 return material->SetSinglePhaseProp(temperature.get(), bstr("Gas").get(),
-                                                     nullptr, *numbers.get());
+                 return material->SetSinglePhaseProp(temperature.get(), bstr("Gas").get(), nullptr,
+                                                     *numbers.get());
              }},
             {"write with a bad basis", kCapeInvalidArgument,
              [&] {
@@ -745,9 +749,13 @@ TEST_F(Material11Test, MalformedCallsAreRefused)
             {"a number for a list", E_INVALIDARG,
              [&] { return material->SetOverallProp(fraction.get(), mole.get(), *integer.get()); }},
             {"an empty list", E_INVALIDARG,
-             [&] { return material->SetOverallProp(fraction.get(), mole.get(), *emptyList.get()); }},
+             [&] {
+                 return material->SetOverallProp(fraction.get(), mole.get(), *emptyList.get());
+             }},
             {"too few fractions", E_INVALIDARG,
-             [&] { return material->SetOverallProp(fraction.get(), mole.get(), *twoNumbers.get()); }},
+             [&] {
+                 return material->SetOverallProp(fraction.get(), mole.get(), *twoNumbers.get());
+             }},
             {"one label for two phases", kCapeInvalidArgument,
              [&] {
                  return material->SetTwoPhaseProp(kvalue.get(), *oneLabel.get(), nullptr,
@@ -802,7 +810,9 @@ TEST_F(Material11Test, MalformedCallsAreRefused)
              }},
             // ICapeThermoUniversalConstant
             {"NULL constant", E_POINTER,
-             [&] { return constants->GetUniversalConstant(bstr("avogadroConstant").get(), nullptr); }},
+             [&] {
+                 return constants->GetUniversalConstant(bstr("avogadroConstant").get(), nullptr);
+             }},
             {"NULL constant list", E_POINTER,
              [&] { return constants->GetUniversalConstantList(nullptr); }},
             // ICapeThermoPropertyRoutine
@@ -814,8 +824,7 @@ TEST_F(Material11Test, MalformedCallsAreRefused)
              [&] { return routine->CalcTwoPhaseProp(*texts.get(), *integer.get()); }},
             {"NULL single-phase check", E_POINTER,
              [&] {
-                 return routine->CheckSinglePhasePropSpec(temperature.get(), vapour.get(),
-                                                          nullptr);
+                 return routine->CheckSinglePhasePropSpec(temperature.get(), vapour.get(), nullptr);
              }},
             {"NULL two-phase check", E_POINTER,
              [&] { return routine->CheckTwoPhasePropSpec(kvalue.get(), *texts.get(), nullptr); }},
@@ -825,17 +834,11 @@ TEST_F(Material11Test, MalformedCallsAreRefused)
              [&] { return routine->GetTwoPhasePropList(nullptr); }},
             // ICapeThermoEquilibriumRoutine
             {"a flash condition of numbers", kCapeInvalidArgument,
-             [&] {
-                 return equilibrium->CalcEquilibrium(*byNumbers.get(), *spec.get(), nullptr);
-             }},
+             [&] { return equilibrium->CalcEquilibrium(*byNumbers.get(), *spec.get(), nullptr); }},
             {"a flash condition without phase", kCapeInvalidArgument,
-             [&] {
-                 return equilibrium->CalcEquilibrium(*shortSpec.get(), *spec.get(), nullptr);
-             }},
+             [&] { return equilibrium->CalcEquilibrium(*shortSpec.get(), *spec.get(), nullptr); }},
             {"a flash condition empty", kCapeInvalidArgument,
-             [&] {
-                 return equilibrium->CalcEquilibrium(*emptyList.get(), *spec.get(), nullptr);
-             }},
+             [&] { return equilibrium->CalcEquilibrium(*emptyList.get(), *spec.get(), nullptr); }},
             {"NULL equilibrium check", E_POINTER,
              [&] {
                  return equilibrium->CheckEquilibriumSpec(*spec.get(), *spec.get(), nullptr,
@@ -857,8 +860,7 @@ TEST_F(Material11Test, MalformedCallsAreRefused)
         EXPECT_EQ(0.0, t);
         EXPECT_EQ(Values{350.0}, overall(*material.get(), "temperature"));
         Variant stored;
-        ASSERT_EQ(S_OK,
-                  material->GetOverallProp(fraction.get(), mole.get(), stored.get()));
+        ASSERT_EQ(S_OK, material->GetOverallProp(fraction.get(), mole.get(), stored.get()));
         EXPECT_EQ((Values{0.2, 0.3, 0.5}), doublesOf(*stored.get()));
         Variant present, presentStatus;
         ASSERT_EQ(S_OK, material->GetPresentPhases(present.get(), presentStatus.get()));
