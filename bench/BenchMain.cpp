@@ -124,14 +124,18 @@ void equilibrium(TenComponentFlash& flash, std::vector<Row>& rows)
                     timePaired(through, [&] { flash.direct(); }), kNoTarget});
 }
 
-// Our material object given to a 1.1 package itself, against the bridge's view of a material.
+// Our material object given to a 1.1 package itself, against the bridge's view of a host's
+// material: the floor is the package's flash with the bridge's least plumbing, without the
+// material's own steps around it (the package found through the broker, the phases settled after
+// the flash). No target: what counts is the ratio next to the same ratio of the build before
+// (docs/PERFORMANCE.md).
 void bridgedEquilibrium(BridgedFlash& flash, std::vector<Row>& rows)
 {
     const auto view = [&] { flash.throughView(); };
-    rows.push_back({"1.1 package CalcEquilibrium TP, 1.1 call, our material vs view",
-                    timePaired([&] { flash.direct11(); }, view), atMost(1.0)});
-    rows.push_back({"1.1 package CalcEquilibrium TP, 0.9.3 call, our material vs view",
-                    timePaired([&] { flash.direct093(); }, view), atMost(1.0)});
+    rows.push_back({"1.1 package flash TP, 1.1 call on our material vs view",
+                    timePaired([&] { flash.direct11(); }, view), kNoTarget});
+    rows.push_back({"1.1 package flash TP, 0.9.3 call on our material vs view",
+                    timePaired([&] { flash.direct093(); }, view), kNoTarget});
 }
 
 void tableSizes(std::vector<Row>& rows)

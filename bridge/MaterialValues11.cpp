@@ -71,12 +71,6 @@ HRESULT writeMaterialValue(ICapeThermoMaterialObject& material, FailureReport& f
     HRESULT hr = checkBasis(failures, basis);
     if (FAILED(hr)) return hr;
     const CString name = textOf(property);
-    // A 1.1 value is always a list of numbers: anything else would be stored in part or not
-    // at all.
-    std::vector<double> numbers;
-    if (FAILED(readDoubles(values, numbers)) || numbers.empty())
-        return failures.fail(E_INVALIDARG,
-                             "the values of '" + name + "' are not a list of numbers");
     const CString phase = storedPhase(name, phaseId);
     Variant all;
     const Bstr phaseText = wide(phase), mixture = wide(kMixture);

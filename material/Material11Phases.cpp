@@ -44,11 +44,8 @@ HRESULT CMaterialObject::phases11(bridge::PackagePhases& phases)
     return hr;
 }
 
-HRESULT CMaterialObject::settlePresentPhases()
+void CMaterialObject::settlePresentPhases(const CStringArray& ids)
 {
-    CStringArray ids;
-    HRESULT hr = brokerPhaseIds(ids);
-    if (FAILED(hr)) return hr;
     std::vector<PresentPhase> present;
     for (int i = 0; i < ids.GetSize(); ++i) {
         const CPhasePropSet::Slot slot = CPhasePropSet::ResolveSlot(kPhaseFraction, ids[i]);
@@ -58,7 +55,6 @@ HRESULT CMaterialObject::settlePresentPhases()
             present.push_back({ids[i], kAtEquilibrium});
     }
     m_presentPhases = std::move(present);
-    return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::GetPresentPhases(VARIANT* labels, VARIANT* status)

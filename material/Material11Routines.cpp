@@ -107,9 +107,7 @@ HRESULT CMaterialObject::equilibriumOfPackage11(bridge::IBridgedPackage& bridged
                                            solutionType);
         });
     if (FAILED(hr)) return hr;
-    HRESULT settled = markAbsentPhases(watch.written());
-    if (SUCCEEDED(settled)) settled = settlePresentPhases();
-    return settled;
+    return settleEquilibrium(watch.written());
 }
 
 // Conditions the package could not be given are not supported; the package's own check decides

@@ -26,23 +26,32 @@ HRESULT CMaterialObject::phaseIdOf(const bridge::PackagePhases& phases, const CS
     return S_OK;
 }
 
-// A 1.1 caller writes a whole property: one value, or one per compound of the material. Names
-// the vocabulary does not know are taken as they come.
+// A 1.1 caller writes a whole property: a list of numbers, one value or one per compound of the
+// material. Lists of names the vocabulary does not know are taken as they come.
 HRESULT CMaterialObject::checkValueCount(BSTR property, BSTR basis, const VARIANT& values)
 {
     // A bad basis is the first thing wrong with a write.
     HRESULT hr = bridge::checkBasis(m_failures, basis);
     if (FAILED(hr)) return hr;
     const CString name = bridge::textOf(property);
-    const unsigned facts = nameFacts(name);
+    // Always a list of numbers: anything else would be stored in part or not at all.
     std::vector<double> numbers;
-    if (facts == 0 || FAILED(bridge::readDoubles(values, numbers))) return S_OK;
+    if (FAILED(bridge::readDoubles(values, numbers)) || numbers.empty())
+        return fail(E_INVALIDARG, "the values of '" + name + "' are not a list of numbers");
+    const unsigned facts = nameFacts(name);
+    if (facts == 0) return S_OK;
     size_t expected = 1;
     if (propertyShape(name, facts, false).perComponent) {
-        CallIds listed;
-        hr = brokerComponentIds(m_broker.get(), listed);
-        if (FAILED(hr)) return fail(hr, "the broker's component ids cannot be read");
-        expected = static_cast<size_t>(listed.list().GetSize());
+        // A holding package writes many; the broker's list does not change while it holds us.
+        if (!m_scope || m_scopeCompoundCount == 0) {
+            CallIds listed;
+            hr = brokerComponentIds(m_broker.get(), listed);
+            if (FAILED(hr)) return fail(hr, "the broker's component ids cannot be read");
+            expected = static_cast<size_t>(listed.list().GetSize());
+            if (m_scope) m_scopeCompoundCount = expected;
+        } else {
+            expected = m_scopeCompoundCount;
+        }
     }
     if (numbers.size() == expected) return S_OK;
     CString why;

@@ -187,7 +187,11 @@ public:
 
     // bridge::IScopedMaterial: a 1.1 package of the bridge holds this object.
     HRESULT enterScope(bridge::PackageScope& scope) noexcept override;
-    void leaveScope() noexcept override { m_scope = nullptr; }
+    void leaveScope() noexcept override
+    {
+        m_scope = nullptr;
+        m_scopeCompoundCount = 0;
+    }
 
 private:
     friend class ComObject<CMaterialObject>;
@@ -286,8 +290,11 @@ private:
     HRESULT answerPropertyList(bool twoPhase, VARIANT* props);
     // Whether the package lists the property among those of its kind, and the phases are known.
     HRESULT checkPropertySpec(BSTR property, bool twoPhase, bool phasesKnown, VARIANT_BOOL* valid);
-    // After a successful equilibrium: the phases with material are present, at equilibrium.
-    HRESULT settlePresentPhases();
+    // After a successful equilibrium, over the broker's phase ids read once: phases without a
+    // phase fraction written during it are absent, with phase fraction 0; the phases with
+    // material are present, at equilibrium.
+    HRESULT settleEquilibrium(const PhaseFractionWatch::Written& written);
+    void settlePresentPhases(const CStringArray& phaseIds);
     // The broker's phase ids.
     HRESULT brokerPhaseIds(CStringArray& phases);
     // A failed call of the broker: its description, which it left on the thread, is the cause.
@@ -297,9 +304,8 @@ private:
 
     // Stores one mixture value, noting a phase fraction for CalcEquilibrium.
     void storeMixtureValue(const CPhasePropSet::Slot& slot, double value);
-    // After a successful equilibrium: phases of the broker's list without a phase fraction
-    // written during it are absent, with phase fraction 0.
-    HRESULT markAbsentPhases(const PhaseFractionWatch::Written& written);
+    void markAbsentPhases(const CStringArray& phaseIds,
+                          const PhaseFractionWatch::Written& written);
 
     // The broker's own interface, asked for at every call and released when the holder goes.
     // Failures here and below note their cause.
@@ -342,4 +348,6 @@ private:
     std::vector<PresentPhase> m_presentPhases;
     // While a 1.1 package of the bridge holds this object: the labels it speaks.
     bridge::PackageScope* m_scope = nullptr;
+    // The broker's compound count while the scope lasts, once read (0: not yet).
+    size_t m_scopeCompoundCount = 0;
 };
