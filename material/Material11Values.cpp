@@ -34,9 +34,10 @@ HRESULT CMaterialObject::checkValueCount(BSTR property, BSTR basis, const VARIAN
     HRESULT hr = bridge::checkBasis(m_failures, basis);
     if (FAILED(hr)) return hr;
     const CString name = bridge::textOf(property);
-    // Always a list of numbers: anything else would be stored in part or not at all.
-    std::vector<double> numbers;
-    if (FAILED(bridge::readDoubles(values, numbers)) || numbers.empty())
+    // Always a list of numbers: anything else would be stored in part or not at all. The
+    // numbers themselves are SetProp's to check.
+    size_t count = 0;
+    if (FAILED(bridge::numberListLength(values, count)) || count == 0)
         return fail(E_INVALIDARG, "the values of '" + name + "' are not a list of numbers");
     const unsigned facts = nameFacts(name);
     if (facts == 0) return S_OK;
@@ -53,11 +54,11 @@ HRESULT CMaterialObject::checkValueCount(BSTR property, BSTR basis, const VARIAN
             expected = m_scopeCompoundCount;
         }
     }
-    if (numbers.size() == expected) return S_OK;
+    if (count == expected) return S_OK;
     CString why;
     why.Format("'%s' takes %u value%s, not %u", static_cast<const char*>(name),
                static_cast<unsigned>(expected), expected == 1 ? "" : "s, one per compound",
-               static_cast<unsigned>(numbers.size()));
+               static_cast<unsigned>(count));
     return fail(E_INVALIDARG, why);
 }
 

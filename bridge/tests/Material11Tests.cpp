@@ -682,6 +682,8 @@ TEST_F(Material11Test, MalformedCallsAreRefused)
         makeStringList({}, emptyList);
         makeStringList({"temperature", "", "Overall"}, spec);
         makeStringList({"temperature"}, shortSpec);
+        Variant variantText;
+        makeStringList({"hot"}, variantText, true);
         integer->vt = VT_I4;
         integer->lVal = 7;
         makeDoubles({300.0, 1e5}, byNumbers);
@@ -746,6 +748,10 @@ TEST_F(Material11Test, MalformedCallsAreRefused)
              }},
             {"texts as values", E_INVALIDARG,
              [&] { return material->SetOverallProp(temperature.get(), nullptr, *texts.get()); }},
+            {"a text among VARIANTs as values", E_INVALIDARG,
+             [&] {
+                 return material->SetOverallProp(temperature.get(), nullptr, *variantText.get());
+             }},
             {"a number for a list", E_INVALIDARG,
              [&] { return material->SetOverallProp(fraction.get(), mole.get(), *integer.get()); }},
             {"an empty list", E_INVALIDARG,
