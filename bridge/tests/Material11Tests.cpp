@@ -673,15 +673,15 @@ TEST_F(Material11Test, MalformedCallsAreRefused)
         setOverall(*material.get(), "temperature", nullptr, {350.0});
         setOverall(*material.get(), "fraction", "mole", {0.2, 0.3, 0.5});
         Variant numbers, texts, single, oneLabel, threeLabels, integer, twoNumbers, emptyList,
-            status, byNumbers, spec, shortSpec;
+            status, byNumbers, condition, shortCondition;
         makeDoubles({1.0}, numbers);
         makeDoubles({0.5, 0.5}, twoNumbers);
         makeStringList({"a", "b"}, texts);
         makeStringList({"Vapor"}, oneLabel);
         makeStringList({"Vapor", "Liquid", "Vapor"}, threeLabels);
         makeStringList({}, emptyList);
-        makeStringList({"temperature", "", "Overall"}, spec);
-        makeStringList({"temperature"}, shortSpec);
+        makeStringList({"temperature", "", "Overall"}, condition);
+        makeStringList({"temperature"}, shortCondition);
         Variant variantText;
         makeStringList({"hot"}, variantText, true);
         integer->vt = VT_I4;
@@ -840,15 +840,22 @@ TEST_F(Material11Test, MalformedCallsAreRefused)
              [&] { return routine->GetTwoPhasePropList(nullptr); }},
             // ICapeThermoEquilibriumRoutine
             {"a flash condition of numbers", kCapeInvalidArgument,
-             [&] { return equilibrium->CalcEquilibrium(*byNumbers.get(), *spec.get(), nullptr); }},
+             [&] {
+                 return equilibrium->CalcEquilibrium(*byNumbers.get(), *condition.get(), nullptr);
+             }},
             {"a flash condition without phase", kCapeInvalidArgument,
-             [&] { return equilibrium->CalcEquilibrium(*shortSpec.get(), *spec.get(), nullptr); }},
+             [&] {
+                 return equilibrium->CalcEquilibrium(*shortCondition.get(), *condition.get(),
+                                                     nullptr);
+             }},
             {"a flash condition empty", kCapeInvalidArgument,
-             [&] { return equilibrium->CalcEquilibrium(*emptyList.get(), *spec.get(), nullptr); }},
+             [&] {
+                 return equilibrium->CalcEquilibrium(*emptyList.get(), *condition.get(), nullptr);
+             }},
             {"NULL equilibrium check", E_POINTER,
              [&] {
-                 return equilibrium->CheckEquilibriumSpec(*spec.get(), *spec.get(), nullptr,
-                                                          nullptr);
+                 return equilibrium->CheckEquilibriumSpec(*condition.get(), *condition.get(),
+                                                          nullptr, nullptr);
              }},
         };
         for (const auto& row : rows) {
