@@ -152,6 +152,20 @@ void cubicFlashes(BenchSession& session, std::vector<Row>& rows)
                     timePaired([&] { four.direct(); }, [&] { twoPhase.direct(); }), kNoTarget});
 }
 
+// Our material object given to a 1.1 package itself, against the bridge's view of a host's
+// material: the floor is the package's flash with the bridge's least plumbing, without the
+// material's own steps around it (the package found through the broker, the phases settled after
+// the flash). No target: what counts is the ratio next to the same ratio of the build before
+// (docs/PERFORMANCE.md).
+void bridgedEquilibrium(BridgedFlash& flash, std::vector<Row>& rows)
+{
+    const auto view = [&] { flash.throughView(); };
+    rows.push_back({"1.1 package flash TP, 1.1 call on our material vs view",
+                    timePaired([&] { flash.direct11(); }, view), kNoTarget});
+    rows.push_back({"1.1 package flash TP, 0.9.3 call on our material vs view",
+                    timePaired([&] { flash.direct093(); }, view), kNoTarget});
+}
+
 void tableSizes(std::vector<Row>& rows)
 {
     struct Table {
@@ -179,6 +193,20 @@ void tableSizes(std::vector<Row>& rows)
                         timePaired([&] { table.lookup(); }, [&] { smallest.lookup(); }),
                         kNoTarget});
     }
+}
+
+void bridgedMemoryGrowth(BridgedFlash& flash)
+{
+    for (int i = 0; i < 1000; ++i) flash.direct11();  // pools and caches settle first
+    const SIZE_T before = privateBytes();
+    constexpr int kCalls = 20000;
+    for (int i = 0; i < kCalls; ++i) flash.direct11();
+    const SIZE_T after = privateBytes();
+    std::printf("%d 1.1 CalcEquilibrium TP through our material with the bridged 1.1 package: "
+                "private bytes %llu before, %llu after, growth %lld bytes\n",
+                kCalls, static_cast<unsigned long long>(before),
+                static_cast<unsigned long long>(after),
+                static_cast<long long>(after) - static_cast<long long>(before));
 }
 
 void memoryGrowth(BenchSession& session)
@@ -231,6 +259,8 @@ int main()
     propertyCalls(session, rows);
     equilibrium(flash, rows);
     cubicFlashes(session, rows);
+    BridgedFlash bridged(session);
+    bridgedEquilibrium(bridged, rows);
     tableSizes(rows);
     std::printf("Each ratio is the median of %d per-pair ratios (floor batch, figure batch); "
                 "targets are this architecture's.\n",
@@ -238,5 +268,6 @@ int main()
     print(rows);
     memoryGrowth(session);
     cubicMemoryGrowth(session);
+    bridgedMemoryGrowth(bridged);
     return 0;
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "ComTestEnv.h"
 #include "Flash.h"
+#include "HostMaterial.h"
 #include "ProductFacts.h"
 
 namespace {
@@ -80,7 +80,7 @@ void BenchSession::fail(const std::string& what, HRESULT hr)
 }
 
 ComPtr<IThermoBroker> BenchSession::broker(const std::vector<std::string>& components,
-                                           const char* package)
+                                           const wchar_t* package, const wchar_t* server)
 {
     CLSID clsid;
     check(CLSIDFromProgID(product::kBrokerIndependentProgIdW, &clsid), "CLSIDFromProgID");
@@ -88,7 +88,8 @@ ComPtr<IThermoBroker> BenchSession::broker(const std::vector<std::string>& compo
     check(
         CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IThermoBroker, broker.putVoid()),
         "creating the broker");
-    const Bstr name(std::wstring(package, package + std::strlen(package)).c_str());
+    if (server) check(broker->SetPropertyServer(Bstr(server).get()), "SetPropertyServer");
+    const Bstr name(package);
     check(broker->SetPropertyPackageName(name.get()), "SetPropertyPackageName");
     Variant ids;
     putStringList(components, ids);
@@ -285,4 +286,52 @@ std::string TenComponentFlash::callbackList() const
         list += ": " + std::to_string(callback.count) + "\n";
     }
     return list;
+}
+
+BridgedFlash::BridgedFlash(BenchSession& session) : m_flashType(L"TP"), m_solution(L"Unspecified")
+{
+    m_broker = session.broker(kTenComponents, L"Ideal", product::kPackageManagerProgIdW);
+    m_material = session.material(m_broker.get());
+    Variant names, values;
+    putStringList({"Temperature", "Pressure"}, names);
+    putDoubleList({330.0, 101325.0}, values);
+    check(m_material->SetIndependentVar(*names.get(), *values.get()), "SetIndependentVar");
+    Variant feed;
+    putDoubleList(std::vector<double>(kTenComponents.size(), 1.0 / kTenComponents.size()), feed);
+    Bstr fraction(L"fraction"), overall(L"Overall");
+    Variant all;
+    check(m_material->SetProp(fraction.get(), overall.get(), *all.get(), nullptr, nullptr,
+                              *feed.get()),
+          "SetProp fraction");
+    check(m_material->QueryInterface(IID_ICapeThermoEquilibriumRoutine, m_routine.putVoid()),
+          "ICapeThermoEquilibriumRoutine");
+    putStringList({"temperature", "", "Overall"}, m_temperature);
+    putStringList({"pressure", "", "Overall"}, m_pressure);
+    ComPtr<IDispatch> package;
+    check(m_broker->GetPropertyPackage(package.put()), "GetPropertyPackage");
+    check(package->QueryInterface(IID_ICapeThermoPropertyPackage, m_package.putVoid()),
+          "ICapeThermoPropertyPackage");
+    m_hostMaterial = hostmaterial::wrap(m_material);
+    direct11();
+    direct093();
+    throughView();
+}
+
+void BridgedFlash::direct11()
+{
+    check(m_routine->CalcEquilibrium(*m_temperature.get(), *m_pressure.get(), m_solution.get()),
+          "CalcEquilibrium, 1.1");
+}
+
+void BridgedFlash::direct093()
+{
+    Variant none;
+    check(m_material->CalcEquilibrium(m_flashType.get(), *none.get()), "CalcEquilibrium, 0.9.3");
+}
+
+void BridgedFlash::throughView()
+{
+    Variant none;
+    check(m_package->CalcEquilibrium(m_hostMaterial.get(), m_flashType.get(), *none.get()),
+          "CalcEquilibrium of a host's material");
 }

@@ -10,6 +10,7 @@
 
 #include "Bstr.h"
 #include "CallbackRecorder.h"
+#include "CapeOpen11_h.h"
 #include "CapeOpen_h.h"
 #include "ComPtr.h"
 #include "PhaseModel.h"
@@ -22,10 +23,10 @@ public:
     BenchSession();
     bool ready() const { return m_error.empty(); }
     const std::string& error() const { return m_error; }
-    // A new broker in the default property server's mode with these components and the package
-    // of that name.
+    // A new broker with these components and the package of that name, in the default property
+    // server's mode, or with the property server `server` (a ProgID) when one is given.
     ComPtr<IThermoBroker> broker(const std::vector<std::string>& components,
-                                 const char* package = "Ideal");
+                                 const wchar_t* package = L"Ideal", const wchar_t* server = nullptr);
     ComPtr<ICapeThermoMaterialObject> material(IThermoBroker* broker);
 
 private:
@@ -82,4 +83,25 @@ private:
     std::deque<ComponentListFloor> m_listFloors;
     std::deque<PropertyFloor> m_propertyFloors;
     std::vector<std::function<void()>> m_callbackFloors;
+};
+
+// CalcEquilibrium TP of ten components with our reference package's 1.1 side behind the broker,
+// the bridge's two ways: our material object given to the package itself (a 1.1 unit
+// operation's call and a 0.9.3 host's), and a host's own material, which the package is shown
+// through the bridge's view.
+class BridgedFlash {
+public:
+    explicit BridgedFlash(BenchSession& session);
+    void direct11();
+    void direct093();
+    void throughView();
+
+private:
+    ComPtr<IThermoBroker> m_broker;
+    ComPtr<ICapeThermoMaterialObject> m_material;
+    ComPtr<ICapeThermoEquilibriumRoutine> m_routine;
+    ComPtr<ICapeThermoMaterialObject> m_hostMaterial;
+    ComPtr<ICapeThermoPropertyPackage> m_package;
+    Variant m_temperature, m_pressure;
+    Bstr m_flashType, m_solution;
 };

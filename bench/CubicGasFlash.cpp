@@ -4,15 +4,16 @@
 #include <cstdlib>
 
 #include "Bstr.h"
+#include "ProductFacts.h"
 #include "PropertyFloor.h"
 
 namespace {
 
-const std::vector<std::string> kGas = {"nitrogen",  "carbon dioxide", "methane",  "ethane",
-                                       "propane",   "isobutane",      "n-butane", "n-pentane",
-                                       "n-hexane",  "n-heptane"};
-const std::vector<double> kGasFeed = {0.02,  0.01,  0.81,  0.07,  0.04,
-                                      0.015, 0.015, 0.01, 0.005, 0.005};
+// The natural gas of docs/THERMODYNAMICS.md's speed table.
+const std::vector<std::string> kGas = {"nitrogen",  "carbon dioxide", "methane",    "ethane",
+                                       "propane",   "isobutane",      "n-butane",   "isopentane",
+                                       "n-pentane", "n-hexane"};
+const std::vector<double> kGasFeed = {0.02, 0.01, 0.83, 0.06, 0.03, 0.01, 0.01, 0.005, 0.005, 0.02};
 
 void require(HRESULT hr, const char* what)
 {
@@ -44,12 +45,12 @@ void use(const thermo::FlashResult& result)
 
 }  // namespace
 
-// The gas's envelope (Peng-Robinson 1976): critical point 229.66 K, 94.22 bar; cricondentherm
-// 323.3 K.
+// The gas's envelope (Peng-Robinson 1976): critical point 217.4 K, 83.6 bar; cricondentherm
+// 325.9 K.
 const GasCondition kGasConditions[3] = {
     {"two-phase, 250 K, 50 bar", 250.0, 50e5},
     {"single-phase, 350 K, 50 bar", 350.0, 50e5},
-    {"near-critical, 231.66 K, 91.40 bar", 231.662, 91.3972e5},
+    {"near-critical, 218.4 K, 82.8 bar", 218.4, 82.8e5},
 };
 
 CubicGasFlash::CubicGasFlash(BenchSession& session, const GasCondition& condition)
@@ -57,7 +58,7 @@ CubicGasFlash::CubicGasFlash(BenchSession& session, const GasCondition& conditio
       m_mixture(thermo::bundledDatabank(), thermo::CubicFamily::PengRobinson1976, kGas),
       m_feed(kGasFeed), m_flashType(L"TP"), m_solutionType(L"unspecified")
 {
-    m_broker = session.broker(kGas, "PengRobinson");
+    m_broker = session.broker(kGas, product::kPengRobinsonPackageW);
     m_material = session.material(m_broker.get());
     require(m_material->QueryInterface(IID_ICapeThermoEquilibriumRoutine, m_routine.putVoid()),
             "QueryInterface ICapeThermoEquilibriumRoutine");

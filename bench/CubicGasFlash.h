@@ -19,8 +19,8 @@ struct GasCondition {
     double pressure;     // Pa
 };
 
-// Two-phase, single-phase (above the cricondentherm) and near the critical point (2 K above it,
-// 3 % below its pressure, still two-phase).
+// Two-phase, single-phase (above the cricondentherm) and near the critical point (1 K above it,
+// 1 % below its pressure, still two-phase).
 extern const GasCondition kGasConditions[3];
 
 class CubicGasFlash {

@@ -1,5 +1,5 @@
 // The adapter's requests that work on the calling material: flashes, properties and checks. Each
-// hands the 1.1 package a view of the material for the request only (MaterialRequest).
+// hands the 1.1 package the material for the request only (MaterialRequest).
 #include "PackageAdapter.h"
 
 #include "BridgeValues.h"
@@ -33,15 +33,14 @@ HRESULT flashCondition(const char* property, const char* basis, const CString& p
 }  // namespace
 
 HRESULT CPackageAdapter::beginRequest(MaterialRequest& request, ICapeThermoMaterialObject& material,
-                                      const CStringArray& allowedPhases, LONG status)
+                                      const MaterialRequest::Terms& terms)
 {
     ComPtr<ICapeThermoMaterialContext> context;
     HRESULT hr =
         packageInterface(IID_ICapeThermoMaterialContext, "ICapeThermoMaterialContext", context);
     if (FAILED(hr)) return hr;
     FailureCause cause;
-    hr = request.begin(*context.get(), material, m_phases, m_compounds, m_viewTypes, allowedPhases,
-                       status, cause);
+    hr = request.begin(*context.get(), material, m_phases, m_compounds, m_viewTypes, terms, cause);
     if (FAILED(hr)) {
         cause.text = "the package did not take the material: " + cause.text;
         return m_failures.fail(hr, cause);
@@ -112,14 +111,15 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcEquilibrium(IDispatch* materialOb
         if (FAILED(hr)) return hr;
 
         MaterialRequest request;
-        hr = beginRequest(request, *material.get(), m_phases->labels(), kUnknownPhaseStatus);
+        const CStringArray all = m_phases->labels();
+        hr = beginRequest(request, *material.get(), {all, kUnknownPhaseStatus, kOverallPhase});
         if (FAILED(hr)) return hr;
         clearThreadErrorInfo();
         hr = routine->CalcEquilibrium(*first.get(), *second.get(), solution.get());
         // Described now: letting go of the material may change what the package would say.
         if (FAILED(hr))
             return packageFailed(hr, IID_ICapeThermoEquilibriumRoutine, "CalcEquilibrium");
-        return markAbsentPhases(*material.get(), request.view().presentLabels());
+        return markAbsentPhases(*material.get(), request.presentLabels());
     });
 }
 
@@ -201,12 +201,13 @@ HRESULT STDMETHODCALLTYPE CPackageAdapter::CalcProp(IDispatch* materialObject, V
         CStringArray present;
         present.Copy(labels);
         for (int i = 0; i < vapourLiquid.GetSize(); ++i) present.Add(vapourLiquid[i]);
+        // Two-phase values go where a 0.9.3 package would store them: the one phase the host
+        // named, else Overall.
         MaterialRequest request;
-        hr = beginRequest(request, *material.get(), present, kAtEquilibrium);
+        hr = beginRequest(request, *material.get(),
+                          {present, kAtEquilibrium,
+                           phaseIds.GetSize() == 1 ? phaseIds[0] : CString(kOverallPhase)});
         if (FAILED(hr)) return hr;
-        // Where a 0.9.3 package would store them: the one phase the host named, else Overall.
-        request.view().keepTwoPhaseValuesOn(phaseIds.GetSize() == 1 ? phaseIds[0]
-                                                                    : CString(kOverallPhase));
         for (int i = 0; i < labels.GetSize(); ++i) {
             const Bstr label = Bstr::fromAnsi(labels[i]);
             if (!label.valid()) return E_OUTOFMEMORY;

@@ -105,6 +105,19 @@ HRESULT readTexts(const VARIANT& list, CStringArray& texts)
     return hr == E_OUTOFMEMORY ? hr : (FAILED(hr) ? E_INVALIDARG : S_OK);
 }
 
+HRESULT numberListLength(const VARIANT& list, size_t& length)
+{
+    SAFEARRAY* array = listArray(list, VT_R8);
+    LONG lower = 0, upper = -1;
+    VARTYPE stored = VT_EMPTY;
+    if (!array || FAILED(SafeArrayGetLBound(array, 1, &lower)) ||
+        FAILED(SafeArrayGetUBound(array, 1, &upper)) ||
+        FAILED(SafeArrayGetVartype(array, &stored)) || (stored != VT_R8 && stored != VT_VARIANT))
+        return E_INVALIDARG;
+    length = static_cast<size_t>(static_cast<LONGLONG>(upper) - lower + 1);
+    return S_OK;
+}
+
 HRESULT readDoubles(const VARIANT& list, std::vector<double>& values)
 {
     return readNumbers<double>(list, VT_R8, values, [](const VARIANT& v) { return v.dblVal; });
@@ -147,6 +160,18 @@ HRESULT clearOutput(VARIANT* out) noexcept
 {
     if (!out) return E_POINTER;
     return VariantClear(out);
+}
+
+HRESULT checkOutput(const VARIANT* out) noexcept
+{
+    return out ? S_OK : E_POINTER;
+}
+
+void handOver(VARIANT& made, VARIANT* out) noexcept
+{
+    VariantClear(out);
+    *out = made;
+    VariantInit(&made);
 }
 
 }  // namespace bridge

@@ -29,6 +29,8 @@ HRESULT readTexts(const VARIANT& list, CStringArray& texts);
 // The numbers of a one-dimensional VT_ARRAY|VT_R8 (or VT_VARIANT of numbers) argument, by reference
 // too; E_INVALIDARG for anything else or for an element that is not a number.
 HRESULT readDoubles(const VARIANT& list, std::vector<double>& values);
+// The element count of what readDoubles reads, its elements left unread; E_INVALIDARG as there.
+HRESULT numberListLength(const VARIANT& list, size_t& length);
 // The VT_ARRAY|VT_I4 phase status list (VT_VARIANT elements tolerated).
 HRESULT readLongs(const VARIANT& list, std::vector<LONG>& values);
 
@@ -39,5 +41,10 @@ HRESULT makeLongs(const std::vector<LONG>& values, VARIANT* out);
 
 // An [in, out] VARIANT* of a 1.1 call: NULL is refused, whatever it holds is cleared.
 HRESULT clearOutput(VARIANT* out) noexcept;
+// The same VARIANT when the answer is made whole first: NULL is refused, nothing is touched.
+HRESULT checkOutput(const VARIANT* out) noexcept;
+// Hands a whole answer over: what the caller's VARIANT held is cleared and `made` takes its place
+// (and is left empty).
+void handOver(VARIANT& made, VARIANT* out) noexcept;
 
 }  // namespace bridge

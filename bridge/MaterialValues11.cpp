@@ -38,7 +38,7 @@ HRESULT checkBasis(FailureReport& failures, BSTR basis)
 HRESULT readMaterialValue(ICapeThermoMaterialObject& material, FailureReport& failures,
                           BSTR property, const CString& phaseId, BSTR basis, VARIANT* results)
 {
-    HRESULT hr = clearOutput(results);
+    HRESULT hr = checkOutput(results);
     if (FAILED(hr)) return failures.fail(E_POINTER, "the results argument is NULL");
     if (!property) return failures.fail(ECapeInvalidArgumentHR, "the property name is NULL");
     hr = checkBasis(failures, basis);
@@ -47,7 +47,10 @@ HRESULT readMaterialValue(ICapeThermoMaterialObject& material, FailureReport& fa
     const CString phase = storedPhase(name, phaseId);
     Variant all;
     const Bstr phaseText = wide(phase), mixture = wide(kMixture);
-    hr = material.GetProp(property, phaseText.get(), *all.get(), mixture.get(), basis, results);
+    // Into a value of our own: the caller's stays as it was unless the answer is whole.
+    Variant answer;
+    hr =
+        material.GetProp(property, phaseText.get(), *all.get(), mixture.get(), basis, answer.get());
     // The material answers E_FAIL for a value it does not hold: for a 1.1 caller that is a
     // property not available.
     if (hr == E_FAIL)
@@ -57,6 +60,7 @@ HRESULT readMaterialValue(ICapeThermoMaterialObject& material, FailureReport& fa
     if (FAILED(hr))
         return failures.fail(hr,
                              "the material did not give '" + name + "' for phase '" + phase + "'");
+    handOver(*answer.get(), results);
     return hr;
 }
 

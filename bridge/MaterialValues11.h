@@ -1,7 +1,8 @@
 // Values of a 0.9.3 material read and written as a 1.1 caller asks for them: one phase (or
 // Overall) at a time, every compound of the material, moles only. Temperature and pressure are
 // the material's whatever the phase. A value the material does not hold is a property not
-// available. Causes of failures are noted on the caller's report.
+// available. Causes of failures are noted on the caller's report; a failed read leaves the
+// caller's VARIANT as it was.
 #pragma once
 #include <windows.h>
 

@@ -1,5 +1,6 @@
-// The 1.1 face of a 0.9.3 material object, handed to a 1.1 package for one request: every read
-// and write goes through the material's public ICapeThermoMaterialObject. The package's phase
+// The 1.1 face of a host's own 0.9.3 material object, handed to a 1.1 package for one request
+// (our material objects speak 1.1 and are handed over themselves): every read and write goes
+// through the material's public ICapeThermoMaterialObject. The package's phase
 // labels are translated to our phase ids (PackagePhases); the phases present live in the view for
 // the request. The view holds the material only until release(), which the adapter calls when
 // the request ends: a package that keeps the view afterwards keeps nothing else alive, and its

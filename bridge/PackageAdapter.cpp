@@ -115,6 +115,7 @@ InterfaceList<CPackageAdapter> CPackageAdapter::interfaces() noexcept
         {&IID_ICapeThermoPropertyPackage, &tableOf<CPackageAdapter, ICapeThermoPropertyPackage>,
          true},
         {&IID_ICapeIdentification, &tableOf<CPackageAdapter, ICapeIdentification>, true},
+        {&IID_IBridgedPackage, &tableOf<CPackageAdapter, IBridgedPackage>, false},
     };
     return rows;
 }
@@ -134,6 +135,12 @@ DispatchTarget CPackageAdapter::dispatchTarget(ICapeThermoPropertyPackage*) noex
 DispatchTarget CPackageAdapter::dispatchTarget(ICapeIdentification*) noexcept
 {
     return dispatchTarget(static_cast<ICapeThermoPropertyPackage*>(this));
+}
+
+HRESULT CPackageAdapter::queryPackage(REFIID iid, void** object) noexcept
+{
+    if (!object) return E_POINTER;
+    return m_package->get().QueryInterface(iid, object);
 }
 
 HRESULT CPackageAdapter::packageFailed(HRESULT code, REFIID called, const char* operation)

@@ -1,9 +1,10 @@
 // A CAPE-OPEN 1.1 property package seen by our material object as a 0.9.3 one. The adapter owns
 // the 1.1 package (initialised, terminated before its release), answers ICapeThermoPropertyPackage
-// and ICapeIdentification (the package's), and for each request hands the package a 1.1 view of
-// the calling material (MaterialRequest). The package's phases are known by our phase ids
-// (PackagePhases). Failures of the package reach the material with the package's code and
-// description, as the thread's error information.
+// and ICapeIdentification (the package's), and for each request hands the package the calling
+// material (MaterialRequest: our material objects themselves, any other through a 1.1 view). Our
+// material objects also reach the package directly for their 1.1 calls (IBridgedPackage). The
+// package's phases are known by our phase ids (PackagePhases). Failures of the package reach the
+// material with the package's code and description, as the thread's error information.
 #pragma once
 #include <windows.h>
 
@@ -18,9 +19,10 @@
 #include "DispatchRows.h"
 #include "FailureReport.h"
 #include "InitializedPackage.h"
-#include "MaterialView.h"
+#include "MaterialRequest.h"
 #include "PackageCompounds.h"
 #include "PackagePhases.h"
+#include "PackageScope.h"
 
 namespace bridge {
 
@@ -35,6 +37,7 @@ HRESULT adaptPackage(ComPtr<IDispatch> package, ComPtr<IDispatch>& adapter,
 class CPackageAdapter final : public ComObject<CPackageAdapter>,
                               public DispatchRows<CPackageAdapter, ICapeThermoPropertyPackage>,
                               public DispatchRows<CPackageAdapter, ICapeIdentification>,
+                              public ForwardedUnknown<CPackageAdapter, IBridgedPackage>,
                               private FailureReporting {
 public:
     static InterfaceList<CPackageAdapter> interfaces() noexcept;
@@ -67,6 +70,14 @@ public:
     HRESULT STDMETHODCALLTYPE get_ComponentDescription(BSTR* desc) override;
     HRESULT STDMETHODCALLTYPE put_ComponentDescription(BSTR desc) override;
 
+    // IBridgedPackage
+    HRESULT queryPackage(REFIID iid, void** object) noexcept override;
+    std::shared_ptr<const PackagePhases> packagePhases() noexcept override { return m_phases; }
+    std::shared_ptr<const PackageCompounds> packageCompounds() noexcept override
+    {
+        return m_compounds;
+    }
+
 private:
     friend class ComObject<CPackageAdapter>;
     CPackageAdapter(std::unique_ptr<InitializedPackage>&& package,
@@ -93,9 +104,9 @@ private:
     }
     // The calling material's 0.9.3 interface; ECapeInvalidArgument for anything else.
     HRESULT callingMaterial(IDispatch* materialObject, ComPtr<ICapeThermoMaterialObject>& material);
-    // Hands the package a view of the material for one request, with these phases allowed.
-    HRESULT beginRequest(class MaterialRequest& request, ICapeThermoMaterialObject& material,
-                         const CStringArray& allowedPhases, LONG status);
+    // Hands the package the material for one request, on these terms.
+    HRESULT beginRequest(MaterialRequest& request, ICapeThermoMaterialObject& material,
+                         const MaterialRequest::Terms& terms);
     // The names of the package's temperature- and pressure-dependent compound properties; a
     // package that fails to list them has none.
     HRESULT dependentPropertyNames(ICapeThermoCompounds& compounds,

@@ -23,6 +23,7 @@ public:
     HRESULT load(ICapeThermoCompounds& package, CString& why);
     // By id, without letter case or trailing blanks; NULL when the package has no such compound.
     const PackageCompound* byId(const CString& id) const noexcept;
+    const std::vector<PackageCompound>& all() const noexcept { return m_compounds; }
 
 private:
     std::vector<PackageCompound> m_compounds;

@@ -72,7 +72,7 @@ HRESULT PackagePhases::load(ICapeThermoPhases& package, CString& why)
         }
         phases.push_back(phase);
     }
-    m_phases = std::move(phases);
+    m_phases = std::make_shared<const std::vector<PackagePhase>>(std::move(phases));
     return S_OK;
 }
 
@@ -92,7 +92,13 @@ void PackagePhases::loadPhaseIds(const CStringArray& phaseIds)
         phase.stateText = kStateTexts[static_cast<int>(phase.state)];
         phases.push_back(phase);
     }
-    m_phases = std::move(phases);
+    m_phases = std::make_shared<const std::vector<PackagePhase>>(std::move(phases));
+}
+
+const std::shared_ptr<const std::vector<PackagePhase>>& PackagePhases::noPhases()
+{
+    static const auto none = std::make_shared<const std::vector<PackagePhase>>();
+    return none;
 }
 
 const PackagePhase* PackagePhases::byLabelIn(const std::vector<PackagePhase>& phases,
@@ -105,13 +111,13 @@ const PackagePhase* PackagePhases::byLabelIn(const std::vector<PackagePhase>& ph
 
 const PackagePhase* PackagePhases::byLabel(const CString& label) const noexcept
 {
-    return byLabelIn(m_phases, label);
+    return byLabelIn(*m_phases, label);
 }
 
 const PackagePhase* PackagePhases::byPhaseId(const CString& phaseId) const noexcept
 {
     const auto table = phaseTableFromLabel(phaseId);
-    for (const PackagePhase& phase : m_phases) {
+    for (const PackagePhase& phase : *m_phases) {
         if (phase.phaseId.CompareNoCase(phaseId) == 0) return &phase;
         if (table && phaseTableFromLabel(phase.phaseId) == table) return &phase;
     }
@@ -120,7 +126,7 @@ const PackagePhase* PackagePhases::byPhaseId(const CString& phaseId) const noexc
 
 const PackagePhase* PackagePhases::first(Aggregation state) const noexcept
 {
-    for (const PackagePhase& phase : m_phases)
+    for (const PackagePhase& phase : *m_phases)
         if (phase.state == state) return &phase;
     return nullptr;
 }
@@ -128,14 +134,14 @@ const PackagePhase* PackagePhases::first(Aggregation state) const noexcept
 CStringArray PackagePhases::labels() const
 {
     CStringArray result;
-    for (const PackagePhase& phase : m_phases) result.Add(phase.label);
+    for (const PackagePhase& phase : *m_phases) result.Add(phase.label);
     return result;
 }
 
 HRESULT PackagePhases::listInto(VARIANT* labels, VARIANT* states, VARIANT* keyCompounds) const
 {
     CStringArray stateList, keyList;
-    for (const PackagePhase& phase : m_phases) {
+    for (const PackagePhase& phase : *m_phases) {
         stateList.Add(phase.stateText);
         keyList.Add(phase.keyCompound);
     }

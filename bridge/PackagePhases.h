@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 #include "CString.h"
@@ -32,7 +33,7 @@ public:
     // store's phase it names ("Unknown" for others).
     void loadPhaseIds(const CStringArray& phaseIds);
 
-    const std::vector<PackagePhase>& all() const noexcept { return m_phases; }
+    const std::vector<PackagePhase>& all() const noexcept { return *m_phases; }
     // By the package's label, without letter case; NULL when the package has no such phase.
     const PackagePhase* byLabel(const CString& label) const noexcept;
     // By a 0.9.3 phase id: ours, or an alias of the material's ("V", "L", "L2").
@@ -52,7 +53,11 @@ private:
     static const PackagePhase* byLabelIn(const std::vector<PackagePhase>& phases,
                                          const CString& label) noexcept;
 
-    std::vector<PackagePhase> m_phases;
+    // One list for none, made once.
+    static const std::shared_ptr<const std::vector<PackagePhase>>& noPhases();
+
+    // Shared by copies: the material's 1.1 face copies a holding package's phases at every call.
+    std::shared_ptr<const std::vector<PackagePhase>> m_phases = noPhases();
 };
 
 }  // namespace bridge

@@ -46,8 +46,7 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::CalcEquilibrium(BSTR flashType, VARIA
         clearThreadErrorInfo();
         hr = package->CalcEquilibrium(self.get(), flashType, props);
         if (FAILED(hr)) return packageFailed(hr, package.get());
-        HRESULT settled = markAbsentPhases(watch.written());
-        if (SUCCEEDED(settled)) settled = settlePresentPhases();
+        const HRESULT settled = settleEquilibrium(watch.written());
         return FAILED(settled) ? settled : hr;
     });
 }
@@ -57,12 +56,20 @@ void CMaterialObject::storeMixtureValue(const CPhasePropSet::Slot& slot, double 
     if (m_mixProps.SetSlotValue(slot, value)) m_phaseFractions.noteStored(slot);
 }
 
-// The phase fraction of the whole material is no phase's amount: Overall is left alone.
-HRESULT CMaterialObject::markAbsentPhases(const PhaseFractionWatch::Written& written)
+HRESULT CMaterialObject::settleEquilibrium(const PhaseFractionWatch::Written& written)
 {
     CStringArray phases;
     const HRESULT hr = brokerPhaseIds(phases);
     if (FAILED(hr)) return hr;
+    markAbsentPhases(phases, written);
+    settlePresentPhases(phases);
+    return S_OK;
+}
+
+// The phase fraction of the whole material is no phase's amount: Overall is left alone.
+void CMaterialObject::markAbsentPhases(const CStringArray& phases,
+                                       const PhaseFractionWatch::Written& written)
+{
     for (int i = 0; i < phases.GetSize(); ++i) {
         const CPhasePropSet::Slot slot = CPhasePropSet::ResolveSlot(kPhaseFraction, phases[i]);
         if (!slot.table || *slot.table == PhaseTable::Overall ||
@@ -70,7 +77,6 @@ HRESULT CMaterialObject::markAbsentPhases(const PhaseFractionWatch::Written& wri
             continue;
         storeMixtureValue(slot, 0.0);
     }
-    return S_OK;
 }
 
 HRESULT CMaterialObject::askPackage(const char* operation, PackageQuestion question, VARIANT& props,

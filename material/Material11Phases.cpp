@@ -1,6 +1,8 @@
 // ICapeThermoPhases and the present phases of ICapeThermoMaterial: the broker's phases, each id
 // its own 1.1 label. The phases present are this object's: set by a 1.1 caller before a flash,
-// and after every successful equilibrium the phases with material, at equilibrium.
+// and after every successful equilibrium the phases with material, at equilibrium. While a 1.1
+// package of the bridge holds the object, phases and present phases are that package's, by its
+// labels, for its request only.
 #include "MaterialObject.h"
 
 #include "BridgeValues.h"
@@ -32,17 +34,18 @@ HRESULT CMaterialObject::brokerPhaseIds(CStringArray& phases)
 
 HRESULT CMaterialObject::phases11(bridge::PackagePhases& phases)
 {
+    if (m_scope) {
+        phases = *m_scope->phases;
+        return S_OK;
+    }
     CStringArray ids;
     const HRESULT hr = brokerPhaseIds(ids);
     if (SUCCEEDED(hr)) phases.loadPhaseIds(ids);
     return hr;
 }
 
-HRESULT CMaterialObject::settlePresentPhases()
+void CMaterialObject::settlePresentPhases(const CStringArray& ids)
 {
-    CStringArray ids;
-    HRESULT hr = brokerPhaseIds(ids);
-    if (FAILED(hr)) return hr;
     std::vector<PresentPhase> present;
     for (int i = 0; i < ids.GetSize(); ++i) {
         const CPhasePropSet::Slot slot = CPhasePropSet::ResolveSlot(kPhaseFraction, ids[i]);
@@ -52,28 +55,34 @@ HRESULT CMaterialObject::settlePresentPhases()
             present.push_back({ids[i], kAtEquilibrium});
     }
     m_presentPhases = std::move(present);
-    return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CMaterialObject::GetPresentPhases(VARIANT* labels, VARIANT* status)
 {
     return materialCall("GetPresentPhases", [&]() -> HRESULT {
-        if (FAILED(bridge::clearOutput(labels)) || FAILED(bridge::clearOutput(status)))
+        if (FAILED(bridge::checkOutput(labels)) || FAILED(bridge::checkOutput(status)))
             return fail(E_POINTER, "an output argument is NULL");
-        // No phases present: both lists stay empty.
-        if (m_presentPhases.empty()) return S_OK;
         CStringArray presentLabels;
         std::vector<LONG> presentStatus;
-        for (const PresentPhase& phase : m_presentPhases) {
-            presentLabels.Add(phase.phaseId);
-            presentStatus.push_back(phase.status);
+        if (m_scope) {
+            presentLabels.Copy(m_scope->presentLabels);
+            presentStatus = m_scope->presentStatus;
+        } else {
+            for (const PresentPhase& phase : m_presentPhases) {
+                presentLabels.Add(phase.phaseId);
+                presentStatus.push_back(phase.status);
+            }
         }
+        // No phases present: both lists are empty.
         Variant madeLabels, madeStatus;
-        HRESULT hr = bridge::makeTexts(presentLabels, madeLabels.get());
-        if (SUCCEEDED(hr)) hr = bridge::makeLongs(presentStatus, madeStatus.get());
+        HRESULT hr = S_OK;
+        if (presentLabels.GetSize() > 0) {
+            hr = bridge::makeTexts(presentLabels, madeLabels.get());
+            if (SUCCEEDED(hr)) hr = bridge::makeLongs(presentStatus, madeStatus.get());
+        }
         if (FAILED(hr)) return hr;
-        madeLabels.detachTo(labels);
-        madeStatus.detachTo(status);
+        bridge::handOver(*madeLabels.get(), labels);
+        bridge::handOver(*madeStatus.get(), status);
         return S_OK;
     });
 }
@@ -97,14 +106,21 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::SetPresentPhases(VARIANT phaseLabels,
         bridge::PackagePhases phases;
         HRESULT hr = phases11(phases);
         if (FAILED(hr)) return hr;
+        CStringArray known;
         std::vector<PresentPhase> present;
         for (int i = 0; i < labels.GetSize(); ++i) {
             CString phaseId;
             hr = phaseIdOf(phases, labels[i], phaseId);
             if (FAILED(hr)) return hr;
+            known.Add(phases.byPhaseId(phaseId)->label);
             present.push_back({phaseId, status[static_cast<size_t>(i)]});
         }
-        m_presentPhases = std::move(present);
+        if (m_scope) {
+            m_scope->presentLabels.Copy(known);
+            m_scope->presentStatus = std::move(status);
+        } else {
+            m_presentPhases = std::move(present);
+        }
         return S_OK;
     });
 }
@@ -113,9 +129,9 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetNumPhases(LONG* num)
 {
     return reported11("ICapeThermoPhases", IID_ICapeThermoPhases, "GetNumPhases", [&]() -> HRESULT {
         if (!num) return fail(E_POINTER, "the output argument is NULL");
-        CStringArray ids;
-        const HRESULT hr = brokerPhaseIds(ids);
-        if (SUCCEEDED(hr)) *num = static_cast<LONG>(ids.GetSize());
+        bridge::PackagePhases phases;
+        const HRESULT hr = phases11(phases);
+        if (SUCCEEDED(hr)) *num = static_cast<LONG>(phases.all().size());
         return hr;
     });
 }
@@ -124,15 +140,18 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetPhaseInfo(BSTR phaseLabel, BSTR ph
                                                         VARIANT* value)
 {
     return reported11("ICapeThermoPhases", IID_ICapeThermoPhases, "GetPhaseInfo", [&]() -> HRESULT {
-        if (FAILED(bridge::clearOutput(value)))
+        if (FAILED(bridge::checkOutput(value)))
             return fail(E_POINTER, "the output argument is NULL");
         bridge::PackagePhases phases;
         CString phaseId;
         HRESULT hr = phases11(phases);
         if (SUCCEEDED(hr)) hr = phaseIdOf(phases, bridge::textOf(phaseLabel), phaseId);
         if (FAILED(hr)) return hr;
-        return bridge::PackagePhases::attributeInto(*phases.byLabel(phaseId),
-                                                    bridge::textOf(phaseAttribute), value);
+        Variant made;
+        hr = bridge::PackagePhases::attributeInto(*phases.byPhaseId(phaseId),
+                                                  bridge::textOf(phaseAttribute), made.get());
+        if (SUCCEEDED(hr)) bridge::handOver(*made.get(), value);
+        return hr;
     });
 }
 
@@ -142,10 +161,14 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::GetPhaseList(VARIANT* labels, VARIANT
     return reported11("ICapeThermoPhases", IID_ICapeThermoPhases, "GetPhaseList", [&]() -> HRESULT {
         VARIANT* outputs[] = {labels, states, keyCompounds};
         for (VARIANT* output : outputs)
-            if (FAILED(bridge::clearOutput(output)))
+            if (FAILED(bridge::checkOutput(output)))
                 return fail(E_POINTER, "an output argument is NULL");
         bridge::PackagePhases phases;
-        const HRESULT hr = phases11(phases);
-        return FAILED(hr) ? hr : phases.listInto(labels, states, keyCompounds);
+        HRESULT hr = phases11(phases);
+        Variant made[3];
+        if (SUCCEEDED(hr)) hr = phases.listInto(made[0].get(), made[1].get(), made[2].get());
+        if (FAILED(hr)) return hr;
+        for (int i = 0; i < 3; ++i) bridge::handOver(*made[i].get(), outputs[i]);
+        return S_OK;
     });
 }

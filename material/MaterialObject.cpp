@@ -53,6 +53,7 @@ InterfaceList<CMaterialObject> CMaterialObject::interfaces() noexcept
         {&IID_ICapeThermoEquilibriumRoutine,
          &tableOf<CMaterialObject, ICapeThermoEquilibriumRoutine>, true},
         {&IID_IMaterialStore, &tableOf<CMaterialObject, IMaterialStore>, false},
+        {&bridge::IID_IScopedMaterial, &tableOf<CMaterialObject, bridge::IScopedMaterial>, false},
     };
     return rows;
 }

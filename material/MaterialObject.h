@@ -2,10 +2,14 @@
 // requests a host makes of the property package that its broker resolved. The component list,
 // phase list and package belong to the broker and are asked for at every call, never cached.
 // It speaks CAPE-OPEN 0.9.3 and 1.1 over the same store: the 1.1 interfaces (Material11*.cpp)
-// read, write and calculate through the object's own 0.9.3 methods.
+// read and write through the object's own 0.9.3 methods. Their calculations go to the package the
+// broker resolved: a 1.1 package behind the bridge is given this object itself (SetMaterial), and
+// while it holds it the 1.1 face speaks that package's phase labels (bridge::PackageScope); a
+// 0.9.3 package gets the object's 0.9.3 requests.
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 #include "CapeOpen11_h.h"
@@ -20,8 +24,10 @@
 #include "FailureReport.h"
 #include "ForwardedUnknown.h"
 #include "PackagePhases.h"
+#include "PackageScope.h"
 #include "PhaseFractionWatch.h"
 #include "PhasePropSet.h"
+#include "Variant.h"
 
 // Answered only by this module's material objects, so that one can copy another's store.
 struct IMaterialStore : IUnknown {};
@@ -39,6 +45,7 @@ class CMaterialObject final : public ComObject<CMaterialObject>,
                               public DispatchRows<CMaterialObject, ICapeThermoPropertyRoutine>,
                               public DispatchRows<CMaterialObject, ICapeThermoEquilibriumRoutine>,
                               public ForwardedUnknown<CMaterialObject, IMaterialStore>,
+                              public ForwardedUnknown<CMaterialObject, bridge::IScopedMaterial>,
                               private FailureReporting {
 public:
     // Holds a reference to the broker (its primary IUnknown) for life.
@@ -178,6 +185,14 @@ public:
                                                    BSTR solutionType,
                                                    VARIANT_BOOL* isSupported) override;
 
+    // bridge::IScopedMaterial: a 1.1 package of the bridge holds this object.
+    HRESULT enterScope(bridge::PackageScope& scope) noexcept override;
+    void leaveScope() noexcept override
+    {
+        m_scope = nullptr;
+        m_scopeCompoundCount = 0;
+    }
+
 private:
     friend class ComObject<CMaterialObject>;
     ~CMaterialObject() = default;
@@ -210,24 +225,76 @@ private:
     HRESULT copyStoreFrom(const CMaterialObject& source);
     // This object's own 0.9.3 interface, which the 1.1 calls read and write through.
     ICapeThermoMaterialObject& classic() noexcept { return *this; }
-    // The phases of the broker's list as 1.1 labels with their state of aggregation.
+    // The phases of the 1.1 face: the broker's list as 1.1 labels with their state of
+    // aggregation; while a 1.1 package holds this object, that package's phases.
     HRESULT phases11(bridge::PackagePhases& phases);
+    // The 1.1 package behind the broker's resolved package, when the bridge adapted one: S_OK with
+    // `bridged` set; S_FALSE for a 0.9.3 package (Material11Package.cpp).
+    HRESULT bridgedPackage(ComPtr<bridge::IBridgedPackage>& bridged);
+    // One of that package's interfaces; ECapeNoImpl naming it when the package has none.
+    HRESULT package11Interface(bridge::IBridgedPackage& bridged, REFIID iid, const char* name,
+                               void** object);
+    // The package's label of one of this face's phase labels; ECapeInvalidArgument when the
+    // package has no such phase.
+    HRESULT packageLabelOf(const bridge::PackagePhases& package, const CString& label,
+                           CString& packageLabel);
+    // A 1.1 flash's two conditions with their phase labels turned into the package's; false when
+    // one is not a list of texts or names a phase the package lacks.
+    bool packageConditions(const bridge::PackagePhases& package, const VARIANT& specification1,
+                           const VARIANT& specification2, Variant (&translated)[2]);
+    // Gives the package this object for one request, speaking `scope`.
+    HRESULT givePackageSelf(bridge::IBridgedPackage& bridged, bridge::MaterialSession& session,
+                            bridge::PackageScope& scope);
+    // A failed call of the 1.1 package: its code and its description.
+    HRESULT package11Failed(HRESULT code, IUnknown& package, REFIID called, const char* operation);
     // The phase id of one of those labels (or of one of our phase ids); ECapeInvalidArgument for
     // anything else.
     HRESULT phaseIdOf(const bridge::PackagePhases& phases, const CString& label, CString& phaseId);
+    // Where two-phase values are kept: Overall, or where the holding package's request says.
+    CString twoPhaseId() const
+    {
+        return m_scope ? m_scope->twoPhaseId : CString(bridge::kOverallPhase);
+    }
+    // A 1.1 write's basis, and the count of its values: the property's whole.
+    HRESULT checkValueCount(BSTR property, BSTR basis, const VARIANT& values);
     // Both labels of a two-phase call must be phases of the material.
     HRESULT checkPhasePair(const VARIANT& labels);
     // The 0.9.3 flash type of a 1.1 flash's two conditions; a failure notes nothing and says
     // why in `why` (empty when the broker failed and said so).
     HRESULT flashOfConditions(const VARIANT& first, const VARIANT& second, BSTR solutionType,
                               const char*& flashType, CString& why);
+    // The 1.1 routines asked of a bridged 1.1 package (Material11Routines.cpp): `call` on its
+    // interface `Routine` while it holds this object, speaking `scope`; a failure is the package's.
+    template <class Routine, class Call>
+    HRESULT callPackage11(bridge::IBridgedPackage& bridged, REFIID iid, const char* interfaceName,
+                          const char* operation, bridge::PackageScope& scope, Call&& call);
+    // This object's present phases in the package's labels; none: all the package's, unknown.
+    void packagePresentPhases(const bridge::PackagePhases& package, bridge::PackageScope& scope);
+    // `count` phase labels of this face turned into the package's.
+    HRESULT packageLabels(const bridge::PackagePhases& package, const VARIANT& labels, int count,
+                          CStringArray& translated);
+    HRESULT equilibriumOfPackage11(bridge::IBridgedPackage& bridged, const VARIANT& specification1,
+                                   const VARIANT& specification2, BSTR solutionType);
+    HRESULT checkEquilibriumOfPackage11(bridge::IBridgedPackage& bridged,
+                                        const VARIANT& specification1,
+                                        const VARIANT& specification2, BSTR solutionType,
+                                        VARIANT_BOOL* isSupported);
+    HRESULT checkPropertyOfPackage11(bridge::IBridgedPackage& bridged, BSTR property,
+                                     const VARIANT& phaseLabels, int count, VARIANT_BOOL* valid);
+    // A question of ICapeThermoCompounds that only a 1.1 package answers, asked of the bridged
+    // package's own interface (Material11Compounds.cpp); ECapeNoImpl for a 0.9.3 package.
+    using AskCompounds = std::function<HRESULT(ICapeThermoCompounds&, VARIANT*)>;
+    HRESULT askPackageCompounds(const char* operation, const AskCompounds& ask, VARIANT* answer);
     // The package's property names (GetPropList) of a single phase or of a pair of phases.
     HRESULT propertyList(bool twoPhase, CStringArray& names);
     HRESULT answerPropertyList(bool twoPhase, VARIANT* props);
     // Whether the package lists the property among those of its kind, and the phases are known.
     HRESULT checkPropertySpec(BSTR property, bool twoPhase, bool phasesKnown, VARIANT_BOOL* valid);
-    // After a successful equilibrium: the phases with material are present, at equilibrium.
-    HRESULT settlePresentPhases();
+    // After a successful equilibrium, over the broker's phase ids read once: phases without a
+    // phase fraction written during it are absent, with phase fraction 0; the phases with
+    // material are present, at equilibrium.
+    HRESULT settleEquilibrium(const PhaseFractionWatch::Written& written);
+    void settlePresentPhases(const CStringArray& phaseIds);
     // The broker's phase ids.
     HRESULT brokerPhaseIds(CStringArray& phases);
     // A failed call of the broker: its description, which it left on the thread, is the cause.
@@ -237,9 +304,8 @@ private:
 
     // Stores one mixture value, noting a phase fraction for CalcEquilibrium.
     void storeMixtureValue(const CPhasePropSet::Slot& slot, double value);
-    // After a successful equilibrium: phases of the broker's list without a phase fraction
-    // written during it are absent, with phase fraction 0.
-    HRESULT markAbsentPhases(const PhaseFractionWatch::Written& written);
+    void markAbsentPhases(const CStringArray& phaseIds,
+                          const PhaseFractionWatch::Written& written);
 
     // The broker's own interface, asked for at every call and released when the holder goes.
     // Failures here and below note their cause.
@@ -280,4 +346,8 @@ private:
         LONG status;
     };
     std::vector<PresentPhase> m_presentPhases;
+    // While a 1.1 package of the bridge holds this object: the labels it speaks.
+    bridge::PackageScope* m_scope = nullptr;
+    // The broker's compound count while the scope lasts, once read (0: not yet).
+    size_t m_scopeCompoundCount = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "BrokerTestSupport.h"
 #include "CapeOpen11_h.h"
+#include "HostMaterial.h"
 #include "IdealMixture.h"
 #include "MaterialTestSupport.h"
 #include "Package11.h"
@@ -556,10 +557,10 @@ TEST_F(BridgeTest, TheAdapterRefusesMalformedCalls)
     EXPECT_EQ(setsBefore, package11::record().materialsSet);
 }
 
-// What the package sees of the material during a request: our phases under its labels, the
-// material's compounds, and clear codes for calls that do not fit; once the request is over, the
-// material it kept answers ECapeBadInvOrder and holds nothing.
-TEST_F(BridgeTest, TheMaterialViewAnswersThePackageAndRefusesMalformedCalls)
+// What the package sees of the material during a request: our material object itself, our phases
+// under its labels, the material's compounds, and clear codes for calls that do not fit; once the
+// request is over, the same object speaks our phase ids again.
+TEST_F(BridgeTest, TheMaterialAnswersThePackageInItsLabelsAndRefusesMalformedCalls)
 {
     use();
     ComPtr<IDispatch> kept;
@@ -634,7 +635,7 @@ TEST_F(BridgeTest, TheMaterialViewAnswersThePackageAndRefusesMalformedCalls)
                  return ps->GetPhaseInfo(bstr("Plasma").get(), bstr("StateOfAggregation").get(),
                                          out.get());
              }},
-            {"copy", [&] { return m->CopyFromMaterial(nullptr); }},
+            {"NULL copy source", [&] { return m->CopyFromMaterial(nullptr); }},
             {"NULL compound list output",
              [&] {
                  return cs->GetCompoundList(nullptr, f.get(), n.get(), bt.get(), mw.get(),
@@ -686,7 +687,7 @@ TEST_F(BridgeTest, TheMaterialViewAnswersThePackageAndRefusesMalformedCalls)
         {"status of texts", kCapeInvalidArgument},
         {"NULL present output", E_POINTER},
         {"phase info of no phase", kCapeInvalidArgument},
-        {"copy", kCapeNoImpl},
+        {"NULL copy source", kCapeInvalidArgument},
         {"NULL compound list output", E_POINTER},
     };
     ASSERT_EQ(expected.size(), answers.size());
@@ -695,13 +696,63 @@ TEST_F(BridgeTest, TheMaterialViewAnswersThePackageAndRefusesMalformedCalls)
     // The flash after the refused calls still worked on what the material holds.
     EXPECT_GT(one("phaseFraction", "Vapor"), 0.0);
 
-    // Kept past the request: it holds no material and says why.
+    // The package was given the material itself, and let go of it; kept past the request it
+    // speaks our phase ids.
     ASSERT_TRUE(kept);
+    ComPtr<IUnknown> given, ours;
+    ASSERT_EQ(S_OK, kept.queryInterface(IID_IUnknown, given));
+    ASSERT_EQ(S_OK, material.queryInterface(IID_IUnknown, ours));
+    EXPECT_EQ(ours.get(), given.get());
+    EXPECT_EQ(package11::record().materialsSet, package11::record().materialsUnset);
+    ComPtr<ICapeThermoPhases> late;
+    ASSERT_EQ(S_OK, kept.queryInterface(IID_ICapeThermoPhases, late));
+    Variant lateLabels, lateStates, lateKeys;
+    ASSERT_EQ(S_OK, late->GetPhaseList(lateLabels.get(), lateStates.get(), lateKeys.get()));
+    EXPECT_EQ((Strings{"Vapor", "Liquid"}), stringsOf(*lateLabels.get()));
+    material.reset();
+    broker.reset();
+    given.reset();
+    ours.reset();
+    late.reset();
+    kept.reset();
+    EXPECT_EQ(S_OK, testenv::callDllCanUnloadNow());
+}
+
+// A host's own material handed to the broker's package is shown to the 1.1 package through a
+// view: the flash gives the package's numbers, and a view kept past the request holds nothing
+// and says why.
+TEST_F(BridgeTest, AHostsOwnMaterialIsShownThroughAViewThatEndsWithTheRequest)
+{
+    use();
+    ComPtr<ICapeThermoMaterialObject> host = hostmaterial::wrap(material);
+    ComPtr<IDispatch> kept;
+    package11::behaviour().duringCalculation = [&](IDispatch* view) {
+        view->AddRef();
+        kept = ComPtr<IDispatch>(view);
+    };
+    ComPtr<ICapeThermoPropertyPackage> package = adapter();
+    ASSERT_TRUE(package);
+    Variant none;
+    ASSERT_EQ(S_OK, package->CalcEquilibrium(host.get(), bstr("TP").get(), *none.get()))
+        << threadErrorDescription();
+    package11::behaviour().duringCalculation = nullptr;
+    EXPECT_GT(one("phaseFraction", "Vapor"), 0.0);
+    EXPECT_EQ(package11::record().materialsSet, package11::record().materialsUnset);
+
+    ASSERT_TRUE(kept);
+    ComPtr<IUnknown> given, ours;
+    ASSERT_EQ(S_OK, kept.queryInterface(IID_IUnknown, given));
+    ASSERT_EQ(S_OK, material.queryInterface(IID_IUnknown, ours));
+    EXPECT_NE(ours.get(), given.get());
     ComPtr<ICapeThermoMaterial> late;
     ASSERT_EQ(S_OK, kept.queryInterface(IID_ICapeThermoMaterial, late));
     Variant out;
     EXPECT_EQ(package11::kCapeBadInvOrder,
               late->GetOverallProp(bstr("temperature").get(), nullptr, out.get()));
+    host.reset();
+    package.reset();
+    given.reset();
+    ours.reset();
     material.reset();
     broker.reset();
     late.reset();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
 
 #include "BrokerTestSupport.h"
@@ -386,32 +387,79 @@ TEST_F(Material11Test, PhasesCompoundsAndChecks)
               routine->CheckSinglePhasePropSpec(bstr("enthalpy").get(), bstr("Gas").get(), &valid));
     EXPECT_EQ(VARIANT_FALSE, valid);
 
-    ComPtr<ICapeThermoEquilibriumRoutine> equilibrium;
-    ASSERT_EQ(S_OK, material.queryInterface(IID_ICapeThermoEquilibriumRoutine, equilibrium));
+    // A 0.9.3 package is checked against the flashes it has; a 1.1 package checks for itself
+    // (the double supports every flash it is given), once its phases are named in its labels.
+    ComPtr<ICapeThermoMaterial> material093;
+    {
+        ComPtr<IThermoBroker> bridgedBroker = broker;
+        use(kPackages[0]);
+        material093 = newMaterial();
+        broker = bridgedBroker;
+    }
     const struct {
         Strings first, second;
         const char* solution;
-        VARIANT_BOOL supported;
+        VARIANT_BOOL supported093, supported11;
     } specs[] = {
-        {{"temperature", "", "Overall"}, {"pressure", "", "Overall"}, "Unspecified", VARIANT_TRUE},
-        {{"pressure", "", "overall"}, {"enthalpy", "mole", "overall"}, nullptr, VARIANT_TRUE},
-        {{"pressure", "", "Overall"}, {"phaseFraction", "mole", "Vapor"}, "Normal", VARIANT_TRUE},
-        {{"pressure", "", "Overall"}, {"phaseFraction", "mole", "Liquid"}, "Normal", VARIANT_FALSE},
-        {{"temperature", "", "Vapor"}, {"pressure", "", "Overall"}, nullptr, VARIANT_FALSE},
-        {{"volume", "", "Overall"}, {"pressure", "", "Overall"}, nullptr, VARIANT_FALSE},
-        {{"temperature", ""}, {"pressure", "", "Overall"}, nullptr, VARIANT_FALSE},
-        {{"temperature", "", "Overall"}, {"pressure", "", "Overall"}, "Retrograde", VARIANT_FALSE},
+        {{"temperature", "", "Overall"},
+         {"pressure", "", "Overall"},
+         "Unspecified",
+         VARIANT_TRUE,
+         VARIANT_TRUE},
+        {{"pressure", "", "overall"},
+         {"enthalpy", "mole", "overall"},
+         nullptr,
+         VARIANT_TRUE,
+         VARIANT_TRUE},
+        {{"pressure", "", "Overall"},
+         {"phaseFraction", "mole", "Vapor"},
+         "Normal",
+         VARIANT_TRUE,
+         VARIANT_TRUE},
+        {{"pressure", "", "Overall"},
+         {"phaseFraction", "mole", "Liquid"},
+         "Normal",
+         VARIANT_FALSE,
+         VARIANT_TRUE},
+        {{"temperature", "", "Vapor"},
+         {"pressure", "", "Overall"},
+         nullptr,
+         VARIANT_FALSE,
+         VARIANT_TRUE},
+        {{"volume", "", "Overall"},
+         {"pressure", "", "Overall"},
+         nullptr,
+         VARIANT_FALSE,
+         VARIANT_TRUE},
+        {{"temperature", ""}, {"pressure", "", "Overall"}, nullptr, VARIANT_FALSE, VARIANT_FALSE},
+        {{"temperature", "", "Overall"},
+         {"pressure", "", "Overall"},
+         "Retrograde",
+         VARIANT_FALSE,
+         VARIANT_TRUE},
+        {{"pressure", "", "Overall"},
+         {"phaseFraction", "mole", "Plasma"},
+         "Normal",
+         VARIANT_FALSE,
+         VARIANT_FALSE},
     };
-    for (const auto& spec : specs) {
-        Variant first, second;
-        makeStringList(spec.first, first);
-        makeStringList(spec.second, second);
-        const Bstr solution = spec.solution ? bstr(spec.solution) : Bstr();
-        VARIANT_BOOL supported = VARIANT_FALSE;
-        ASSERT_EQ(S_OK, equilibrium->CheckEquilibriumSpec(*first.get(), *second.get(),
-                                                          solution.get(), &supported));
-        EXPECT_EQ(spec.supported, supported) << spec.first[0] << " " << spec.second[0];
+    for (ICapeThermoMaterial* checked : {material093.get(), material.get()}) {
+        ComPtr<ICapeThermoEquilibriumRoutine> equilibrium;
+        ASSERT_EQ(S_OK, checked->QueryInterface(IID_ICapeThermoEquilibriumRoutine,
+                                                equilibrium.putVoid()));
+        for (const auto& spec : specs) {
+            Variant first, second;
+            makeStringList(spec.first, first);
+            makeStringList(spec.second, second);
+            const Bstr solution = spec.solution ? bstr(spec.solution) : Bstr();
+            VARIANT_BOOL supported = VARIANT_FALSE;
+            ASSERT_EQ(S_OK, equilibrium->CheckEquilibriumSpec(*first.get(), *second.get(),
+                                                              solution.get(), &supported));
+            EXPECT_EQ(checked == material.get() ? spec.supported11 : spec.supported093, supported)
+                << spec.first[0] << " " << spec.second[0] << " " << spec.second.back();
+        }
     }
+    EXPECT_EQ(package11::record().materialsSet, package11::record().materialsUnset);
 
     ComPtr<ICapeThermoUniversalConstant> constants;
     ASSERT_EQ(S_OK, material.queryInterface(IID_ICapeThermoUniversalConstant, constants));
@@ -451,87 +499,388 @@ TEST_F(Material11Test, LateBoundCallsReachTheOneOneInterfaces)
     EXPECT_EQ(Values{123456.0}, doublesOf(*result.get()));
 }
 
-// Malformed calls get a clear code and change nothing; outputs are never left half written.
-TEST_F(Material11Test, MalformedCallsAreRefused)
+// The package a 1.1 unit operation's calculations reach without a go-between: the 1.1 package
+// behind the bridge is given the material object itself, speaks with it in its own labels ("Gas"),
+// and lets go of it whatever happened; the unit operation sees our phase ids before and after.
+TEST_F(Material11Test, ABridgedPackageCalculatesOnTheMaterialItselfInItsOwnLabels)
 {
-    use(kPackages[0]);
-    ComPtr<ICapeThermoMaterial> material = newMaterial();
+    use(kPackages[2]);
+    ComPtr<ICapeThermoMaterial> material = feed(360.0, 1.0, {0.4, 0.3, 0.3});
     ASSERT_TRUE(material);
-    setOverall(*material.get(), "temperature", nullptr, {350.0});
-    Variant numbers, texts, single, oneLabel, result, status;
-    makeDoubles({1.0}, numbers);
-    makeStringList({"a", "b"}, texts);
-    makeStringList({"Vapor"}, oneLabel);
-    const Bstr temperature = bstr("temperature"), vapour = bstr("Vapor");
-    double t = 0, p = 0;
+    ComPtr<IUnknown> identity;
+    ASSERT_EQ(S_OK, material.queryInterface(IID_IUnknown, identity));
+    struct Seen {
+        bool sameObject = false;
+        Strings labels, present;
+    } seen;
+    package11::behaviour().duringCalculation = [&](IDispatch* given) {
+        ComPtr<IUnknown> unknown;
+        ComPtr<ICapeThermoPhases> phases;
+        ComPtr<ICapeThermoMaterial> asMaterial;
+        given->QueryInterface(IID_IUnknown, unknown.putVoid());
+        seen.sameObject = unknown.get() == identity.get();
+        Variant labels, states, keys, present, status;
+        if (SUCCEEDED(given->QueryInterface(IID_ICapeThermoPhases, phases.putVoid())) &&
+            SUCCEEDED(phases->GetPhaseList(labels.get(), states.get(), keys.get())))
+            seen.labels = stringsOf(*labels.get());
+        if (SUCCEEDED(given->QueryInterface(IID_ICapeThermoMaterial, asMaterial.putVoid())) &&
+            SUCCEEDED(asMaterial->GetPresentPhases(present.get(), status.get())) &&
+            present.type() != VT_EMPTY)
+            seen.present = stringsOf(*present.get());
+    };
+    const auto ourLabels = [&] {
+        ComPtr<ICapeThermoPhases> phases;
+        EXPECT_EQ(S_OK, material.queryInterface(IID_ICapeThermoPhases, phases));
+        Variant labels, states, keys;
+        EXPECT_EQ(S_OK, phases->GetPhaseList(labels.get(), states.get(), keys.get()));
+        return stringsOf(*labels.get());
+    };
     ComPtr<ICapeThermoPropertyRoutine> routine;
     ASSERT_EQ(S_OK, material.queryInterface(IID_ICapeThermoPropertyRoutine, routine));
-    const struct {
-        const char* label;
-        HRESULT expected;
-        std::function<HRESULT()> call;
-    } rows[] = {
-        {"NULL results", E_POINTER,
-         [&] { return material->GetOverallProp(temperature.get(), nullptr, nullptr); }},
-        {"NULL property", kCapeInvalidArgument,
-         [&] { return material->GetOverallProp(nullptr, nullptr, result.put()); }},
-        {"mass basis", static_cast<HRESULT>(0x8004050A),
+
+    // The phases a 1.1 caller leaves present are those the package may use, in its labels.
+    Variant vapourOnly, status;
+    makeStringList({"Vapor"}, vapourOnly);
+    ASSERT_EQ(S_OK, material->SetPresentPhases(*vapourOnly.get(), *status.get()));
+    setOverall(*material.get(), "temperature", nullptr, {400.0});
+    ASSERT_EQ(S_OK, flash(*material.get(), "temperature", "pressure"));
+    EXPECT_TRUE(seen.sameObject);
+    EXPECT_EQ((Strings{"Gas", "Liquid"}), seen.labels);
+    EXPECT_EQ(Strings{"Gas"}, seen.present);
+    EXPECT_EQ((Strings{"Vapor", "Liquid"}), ourLabels());
+    Variant present;
+    ASSERT_EQ(S_OK, material->GetPresentPhases(present.get(), status.put()));
+    EXPECT_EQ(Strings{"Vapor"}, stringsOf(*present.get()));
+
+    seen = {};
+    Variant enthalpy;
+    makeStringList({"enthalpy"}, enthalpy);
+    ASSERT_EQ(S_OK, routine->CalcSinglePhaseProp(*enthalpy.get(), bstr("Vapor").get()));
+    EXPECT_TRUE(seen.sameObject);
+    EXPECT_EQ(Strings{"Gas"}, seen.present);
+    Variant h;
+    ASSERT_EQ(S_OK, material->GetSinglePhaseProp(bstr("enthalpy").get(), bstr("Vapor").get(),
+                                                 bstr("mole").get(), h.get()));
+    EXPECT_EQ(1u, doublesOf(*h.get()).size());
+
+    // A failing package lets go of the material all the same; its failure reaches the caller.
+    package11::behaviour().failFlashes = true;
+    SetErrorInfo(0, nullptr);
+    EXPECT_EQ(package11::kCapeSolvingError, flash(*material.get(), "temperature", "pressure"));
+    ComPtr<IErrorInfo> info;
+    EXPECT_EQ(S_OK, GetErrorInfo(0, info.put()));
+    package11::behaviour().failFlashes = false;
+    package11::behaviour().duringCalculation = nullptr;
+    EXPECT_EQ(package11::record().materialsSet, package11::record().materialsUnset);
+    EXPECT_EQ((Strings{"Vapor", "Liquid"}), ourLabels());
+    // Not held any more: the next request gives it again.
+    ASSERT_EQ(S_OK, routine->CalcSinglePhaseProp(*enthalpy.get(), bstr("Vapor").get()));
+    EXPECT_EQ(package11::record().materialsSet, package11::record().materialsUnset);
+}
+
+// Compound properties and lists, and fugacity coefficients at given conditions, are a 1.1
+// package's own; behind a 0.9.3 package they are not implemented, and say so.
+TEST_F(Material11Test, CompoundPropertiesAndFugacityComeFromThe11Package)
+{
+    use(kPackages[1]);
+    ComPtr<ICapeThermoMaterial> material = newMaterial();
+    ASSERT_TRUE(material);
+    ComPtr<ICapeThermoCompounds> compounds;
+    ASSERT_EQ(S_OK, material.queryInterface(IID_ICapeThermoCompounds, compounds));
+    Variant listed;
+    ASSERT_EQ(S_OK, compounds->GetTDependentPropList(listed.get()));
+    const Strings names = stringsOf(*listed.get());
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "vaporPressure"));
+    ASSERT_EQ(S_OK, compounds->GetConstPropList(listed.put()));
+    EXPECT_FALSE(stringsOf(*listed.get()).empty());
+
+    // Benzene boils at 353.24 K under 101325 Pa (NIST Chemistry WebBook).
+    Variant property, ids, pressures;
+    makeStringList({"vaporPressure"}, property);
+    makeStringList({"benzene"}, ids);
+    ASSERT_EQ(S_OK, compounds->GetTDependentProperty(*property.get(), 353.24, *ids.get(),
+                                                     pressures.get()));
+    const Values psat = doublesOf(*pressures.get());
+    ASSERT_EQ(1u, psat.size());
+    EXPECT_NEAR(101325.0, psat[0], 0.01 * 101325.0);
+
+    ComPtr<ICapeThermoPropertyRoutine> routine;
+    ASSERT_EQ(S_OK, material.queryInterface(IID_ICapeThermoPropertyRoutine, routine));
+    Variant moles, lnPhi, lnPhiDT, lnPhiDP, lnPhiDn;
+    makeDoubles({1.0, 0.0, 0.0}, moles);
+    constexpr LONG kAllDerivatives = CAPE_LOG_FUGACITY_COEFFICIENTS | CAPE_T_DERIVATIVE |
+                                     CAPE_P_DERIVATIVE | CAPE_MOLE_NUMBERS_DERIVATIVES;
+    ASSERT_EQ(S_OK, routine->CalcAndGetLnPhi(bstr("Liquid").get(), 353.24, 101325.0, *moles.get(),
+                                             kAllDerivatives, lnPhi.get(), lnPhiDT.get(),
+                                             lnPhiDP.get(), lnPhiDn.get()));
+    // Pure benzene at its boiling point: the liquid's fugacity is the pressure.
+    const Values lnPhiLiquid = doublesOf(*lnPhi.get());
+    ASSERT_EQ(3u, lnPhiLiquid.size());
+    EXPECT_NEAR(0.0, lnPhiLiquid[0], 0.01);
+    EXPECT_NE(VT_EMPTY, lnPhiDn.type());
+    EXPECT_EQ(package11::record().materialsSet, package11::record().materialsUnset);
+
+    // Behind a 0.9.3 package: not implemented, described, and the caller's output untouched.
+    use(kPackages[0]);
+    material = newMaterial();
+    ASSERT_TRUE(material);
+    ASSERT_EQ(S_OK, material.queryInterface(IID_ICapeThermoCompounds, compounds));
+    ASSERT_EQ(S_OK, material.queryInterface(IID_ICapeThermoPropertyRoutine, routine));
+    Variant kept;
+    kept->vt = VT_I4;
+    kept->lVal = 4711;
+    const std::pair<const char*, std::function<HRESULT()>> calls[] = {
+        {"GetTDependentProperty",
          [&] {
-             return material->GetOverallProp(temperature.get(), bstr("mass").get(), result.put());
+             return compounds->GetTDependentProperty(*property.get(), 353.24, *ids.get(),
+                                                     kept.get());
          }},
-        {"no such basis", kCapeInvalidArgument,
+        {"GetPDependentProperty",
          [&] {
-             return material->GetOverallProp(temperature.get(), bstr("volts").get(), result.put());
+             return compounds->GetPDependentProperty(*property.get(), 1e5, *ids.get(), kept.get());
          }},
-        {"no such phase", kCapeInvalidArgument,
+        {"GetConstPropList", [&] { return compounds->GetConstPropList(kept.get()); }},
+        {"GetTDependentPropList", [&] { return compounds->GetTDependentPropList(kept.get()); }},
+        {"GetPDependentPropList", [&] { return compounds->GetPDependentPropList(kept.get()); }},
+        {"CalcAndGetLnPhi",
          [&] {
-             return material->SetSinglePhaseProp(temperature.get(), bstr("Gas").get(), nullptr,
-                                                 *numbers.get());
+             return routine->CalcAndGetLnPhi(bstr("Liquid").get(), 353.24, 101325.0, *moles.get(),
+                                             kAllDerivatives, kept.get(), nullptr, nullptr,
+                                             nullptr);
          }},
-        {"texts as values", E_INVALIDARG,
-         [&] { return material->SetOverallProp(temperature.get(), nullptr, *texts.get()); }},
-        {"one label for two phases", kCapeInvalidArgument,
-         [&] {
-             return material->SetTwoPhaseProp(bstr("kvalue").get(), *oneLabel.get(), nullptr,
-                                              *numbers.get());
-         }},
-        {"present phases unknown", kCapeInvalidArgument,
-         [&] { return material->SetPresentPhases(*texts.get(), *single.get()); }},
-        {"status count differs", kCapeInvalidArgument,
-         [&] { return material->SetPresentPhases(*oneLabel.get(), *numbers.get()); }},
-        {"NULL present output", E_POINTER,
-         [&] { return material->GetPresentPhases(nullptr, status.put()); }},
-        {"NULL temperature", E_POINTER,
-         [&] { return material->GetTPFraction(vapour.get(), nullptr, &p, result.put()); }},
-        {"NULL copy source", kCapeInvalidArgument,
-         [&] { return material->CopyFromMaterial(nullptr); }},
-        {"NULL new material", E_POINTER, [&] { return material->CreateMaterial(nullptr); }},
-        {"properties of no phase", kCapeInvalidArgument,
-         [&] { return routine->CalcSinglePhaseProp(*oneLabel.get(), bstr("Gas").get()); }},
-        {"NULL check output", E_POINTER,
-         [&] {
-             return routine->CheckSinglePhasePropSpec(temperature.get(), vapour.get(), nullptr);
-         }},
-        {"fugacity at given conditions", static_cast<HRESULT>(0x80040509),
-         [&] {
-             return routine->CalcAndGetLnPhi(vapour.get(), 300.0, 1e5, *numbers.get(), 1,
-                                             result.put(), nullptr, nullptr, nullptr);
-         }},
-        {"a flash of unknown conditions", static_cast<HRESULT>(0x8004050A),
-         [&] { return flash(*material.get(), "volume", "pressure"); }},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.label);
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.first);
         SetErrorInfo(0, nullptr);
-        EXPECT_EQ(row.expected, row.call());
+        EXPECT_EQ(static_cast<HRESULT>(0x80040509), call.second());
         ComPtr<IErrorInfo> info;
         EXPECT_EQ(S_OK, GetErrorInfo(0, info.put())) << "the failure is described";
+        ASSERT_EQ(VT_I4, kept.type());
+        EXPECT_EQ(4711, kept->lVal);
     }
-    EXPECT_EQ(VT_EMPTY, result.type());
-    // No pressure yet: nothing is written, not even the temperature that is there.
-    EXPECT_EQ(kPropertyNotAvailable, material->GetOverallTPFraction(&t, &p, result.put()));
-    EXPECT_EQ(0.0, t);
-    EXPECT_EQ(Values{350.0}, overall(*material.get(), "temperature"));
+}
+
+// Malformed calls over every 1.1 interface, on a material of a 0.9.3 package and of a bridged 1.1
+// package: a clear code, described; the caller's [in, out] VARIANT untouched; nothing stored
+// changed.
+TEST_F(Material11Test, MalformedCallsAreRefused)
+{
+    for (const Package* package : {&kPackages[0], &kPackages[2]}) {
+        SCOPED_TRACE(package->label);
+        use(*package);
+        ComPtr<ICapeThermoMaterial> material = newMaterial();
+        ASSERT_TRUE(material);
+        setOverall(*material.get(), "temperature", nullptr, {350.0});
+        setOverall(*material.get(), "fraction", "mole", {0.2, 0.3, 0.5});
+        Variant numbers, texts, single, oneLabel, threeLabels, integer, twoNumbers, emptyList,
+            status, byNumbers, condition, shortCondition;
+        makeDoubles({1.0}, numbers);
+        makeDoubles({0.5, 0.5}, twoNumbers);
+        makeStringList({"a", "b"}, texts);
+        makeStringList({"Vapor"}, oneLabel);
+        makeStringList({"Vapor", "Liquid", "Vapor"}, threeLabels);
+        makeStringList({}, emptyList);
+        makeStringList({"temperature", "", "Overall"}, condition);
+        makeStringList({"temperature"}, shortCondition);
+        Variant variantText;
+        makeStringList({"hot"}, variantText, true);
+        integer->vt = VT_I4;
+        integer->lVal = 7;
+        makeDoubles({300.0, 1e5}, byNumbers);
+        // Whatever a failing getter is given stays as it was.
+        Variant kept;
+        const auto resetKept = [&] {
+            VariantClear(kept.get());
+            kept->vt = VT_I4;
+            kept->lVal = 4711;
+        };
+        const Bstr temperature = bstr("temperature"), fraction = bstr("fraction"),
+                   vapour = bstr("Vapor"), mole = bstr("mole"), kvalue = bstr("kvalue");
+        double t = 0, p = 0;
+        ComPtr<ICapeThermoPropertyRoutine> routine;
+        ComPtr<ICapeThermoEquilibriumRoutine> equilibrium;
+        ComPtr<ICapeThermoCompounds> compounds;
+        ComPtr<ICapeThermoPhases> phases;
+        ComPtr<ICapeThermoUniversalConstant> constants;
+        ASSERT_EQ(S_OK, material.queryInterface(IID_ICapeThermoPropertyRoutine, routine));
+        ASSERT_EQ(S_OK, material.queryInterface(IID_ICapeThermoEquilibriumRoutine, equilibrium));
+        ASSERT_EQ(S_OK, material.queryInterface(IID_ICapeThermoCompounds, compounds));
+        ASSERT_EQ(S_OK, material.queryInterface(IID_ICapeThermoPhases, phases));
+        ASSERT_EQ(S_OK, material.queryInterface(IID_ICapeThermoUniversalConstant, constants));
+        const struct {
+            const char* label;
+            HRESULT expected;
+            std::function<HRESULT()> call;
+        } rows[] = {
+            // ICapeThermoMaterial
+            {"NULL results", E_POINTER,
+             [&] { return material->GetOverallProp(temperature.get(), nullptr, nullptr); }},
+            {"NULL property", kCapeInvalidArgument,
+             [&] { return material->GetOverallProp(nullptr, nullptr, kept.get()); }},
+            {"mass basis", static_cast<HRESULT>(0x8004050A),
+             [&] {
+                 return material->GetOverallProp(temperature.get(), bstr("mass").get(), kept.get());
+             }},
+            {"no such basis", kCapeInvalidArgument,
+             [&] {
+                 return material->GetOverallProp(temperature.get(), bstr("volts").get(),
+                                                 kept.get());
+             }},
+            {"never set", kPropertyNotAvailable,
+             [&] {
+                 return material->GetSinglePhaseProp(bstr("enthalpy").get(), vapour.get(),
+                                                     mole.get(), kept.get());
+             }},
+            {"read of no phase", kCapeInvalidArgument,
+             [&] {
+                 return material->GetSinglePhaseProp(fraction.get(), bstr("Gas").get(), mole.get(),
+                                                     kept.get());
+             }},
+            {"write to no phase", kCapeInvalidArgument,
+             [&] {
+                 return material->SetSinglePhaseProp(temperature.get(), bstr("Gas").get(), nullptr,
+                                                     *numbers.get());
+             }},
+            {"write with a bad basis", kCapeInvalidArgument,
+             [&] {
+                 return material->SetSinglePhaseProp(fraction.get(), vapour.get(),
+                                                     bstr("volts").get(), *numbers.get());
+             }},
+            {"texts as values", E_INVALIDARG,
+             [&] { return material->SetOverallProp(temperature.get(), nullptr, *texts.get()); }},
+            {"a text among VARIANTs as values", E_INVALIDARG,
+             [&] {
+                 return material->SetOverallProp(temperature.get(), nullptr, *variantText.get());
+             }},
+            {"a number for a list", E_INVALIDARG,
+             [&] { return material->SetOverallProp(fraction.get(), mole.get(), *integer.get()); }},
+            {"an empty list", E_INVALIDARG,
+             [&] {
+                 return material->SetOverallProp(fraction.get(), mole.get(), *emptyList.get());
+             }},
+            {"too few fractions", E_INVALIDARG,
+             [&] {
+                 return material->SetOverallProp(fraction.get(), mole.get(), *twoNumbers.get());
+             }},
+            {"one label for two phases", kCapeInvalidArgument,
+             [&] {
+                 return material->SetTwoPhaseProp(kvalue.get(), *oneLabel.get(), nullptr,
+                                                  *numbers.get());
+             }},
+            {"three labels for two phases", kCapeInvalidArgument,
+             [&] {
+                 return material->GetTwoPhaseProp(kvalue.get(), *threeLabels.get(), nullptr,
+                                                  kept.get());
+             }},
+            {"labels as a number", kCapeInvalidArgument,
+             [&] {
+                 return material->GetTwoPhaseProp(kvalue.get(), *integer.get(), nullptr,
+                                                  kept.get());
+             }},
+            {"present phases unknown", kCapeInvalidArgument,
+             [&] { return material->SetPresentPhases(*texts.get(), *single.get()); }},
+            {"present phases as a number", kCapeInvalidArgument,
+             [&] { return material->SetPresentPhases(*integer.get(), *single.get()); }},
+            {"status count differs", kCapeInvalidArgument,
+             [&] { return material->SetPresentPhases(*oneLabel.get(), *twoNumbers.get()); }},
+            {"NULL present output", E_POINTER,
+             [&] { return material->GetPresentPhases(nullptr, kept.get()); }},
+            {"NULL temperature", E_POINTER,
+             [&] { return material->GetTPFraction(vapour.get(), nullptr, &p, kept.get()); }},
+            {"TP of no phase", kCapeInvalidArgument,
+             [&] { return material->GetTPFraction(bstr("Gas").get(), &t, &p, kept.get()); }},
+            {"NULL copy source", kCapeInvalidArgument,
+             [&] { return material->CopyFromMaterial(nullptr); }},
+            {"NULL new material", E_POINTER, [&] { return material->CreateMaterial(nullptr); }},
+            // ICapeThermoPhases
+            {"NULL phase count", E_POINTER, [&] { return phases->GetNumPhases(nullptr); }},
+            {"NULL phase list output", E_POINTER,
+             [&] { return phases->GetPhaseList(kept.get(), nullptr, kept.get()); }},
+            {"phase info of no phase", kCapeInvalidArgument,
+             [&] {
+                 return phases->GetPhaseInfo(bstr("Gas").get(), bstr("StateOfAggregation").get(),
+                                             kept.get());
+             }},
+            // ICapeThermoCompounds
+            {"NULL compound count", E_POINTER, [&] { return compounds->GetNumCompounds(nullptr); }},
+            {"NULL compound list output", E_POINTER,
+             [&] {
+                 return compounds->GetCompoundList(kept.get(), kept.get(), nullptr, kept.get(),
+                                                   kept.get(), kept.get());
+             }},
+            {"NULL constant output", E_POINTER,
+             [&] { return compounds->GetCompoundConstant(*texts.get(), *single.get(), nullptr); }},
+            {"constants named by a number", kCapeInvalidArgument,
+             [&] {
+                 return compounds->GetCompoundConstant(*integer.get(), *single.get(), kept.get());
+             }},
+            // ICapeThermoUniversalConstant
+            {"NULL constant", E_POINTER,
+             [&] {
+                 return constants->GetUniversalConstant(bstr("avogadroConstant").get(), nullptr);
+             }},
+            {"NULL constant list", E_POINTER,
+             [&] { return constants->GetUniversalConstantList(nullptr); }},
+            // ICapeThermoPropertyRoutine
+            {"properties of no phase", kCapeInvalidArgument,
+             [&] { return routine->CalcSinglePhaseProp(*oneLabel.get(), bstr("Gas").get()); }},
+            {"two-phase properties of one phase", kCapeInvalidArgument,
+             [&] { return routine->CalcTwoPhaseProp(*texts.get(), *oneLabel.get()); }},
+            {"two-phase properties of a number", kCapeInvalidArgument,
+             [&] { return routine->CalcTwoPhaseProp(*texts.get(), *integer.get()); }},
+            {"NULL single-phase check", E_POINTER,
+             [&] {
+                 return routine->CheckSinglePhasePropSpec(temperature.get(), vapour.get(), nullptr);
+             }},
+            {"NULL two-phase check", E_POINTER,
+             [&] { return routine->CheckTwoPhasePropSpec(kvalue.get(), *texts.get(), nullptr); }},
+            {"NULL property list", E_POINTER,
+             [&] { return routine->GetSinglePhasePropList(nullptr); }},
+            {"NULL two-phase property list", E_POINTER,
+             [&] { return routine->GetTwoPhasePropList(nullptr); }},
+            // ICapeThermoEquilibriumRoutine
+            {"a flash condition of numbers", kCapeInvalidArgument,
+             [&] {
+                 return equilibrium->CalcEquilibrium(*byNumbers.get(), *condition.get(), nullptr);
+             }},
+            {"a flash condition without phase", kCapeInvalidArgument,
+             [&] {
+                 return equilibrium->CalcEquilibrium(*shortCondition.get(), *condition.get(),
+                                                     nullptr);
+             }},
+            {"a flash condition empty", kCapeInvalidArgument,
+             [&] {
+                 return equilibrium->CalcEquilibrium(*emptyList.get(), *condition.get(), nullptr);
+             }},
+            {"NULL equilibrium check", E_POINTER,
+             [&] {
+                 return equilibrium->CheckEquilibriumSpec(*condition.get(), *condition.get(),
+                                                          nullptr, nullptr);
+             }},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.label);
+            resetKept();
+            SetErrorInfo(0, nullptr);
+            EXPECT_EQ(row.expected, row.call());
+            ComPtr<IErrorInfo> info;
+            EXPECT_EQ(S_OK, GetErrorInfo(0, info.put())) << "the failure is described";
+            ASSERT_EQ(VT_I4, kept.type()) << "the caller's VARIANT was changed";
+            EXPECT_EQ(4711, kept->lVal);
+        }
+        // No pressure yet: nothing is written, not even the temperature that is there.
+        EXPECT_EQ(kPropertyNotAvailable, material->GetOverallTPFraction(&t, &p, kept.get()));
+        EXPECT_EQ(0.0, t);
+        EXPECT_EQ(Values{350.0}, overall(*material.get(), "temperature"));
+        Variant stored;
+        ASSERT_EQ(S_OK, material->GetOverallProp(fraction.get(), mole.get(), stored.get()));
+        EXPECT_EQ((Values{0.2, 0.3, 0.5}), doublesOf(*stored.get()));
+        Variant present, presentStatus;
+        ASSERT_EQ(S_OK, material->GetPresentPhases(present.get(), presentStatus.get()));
+        EXPECT_EQ(VT_EMPTY, present.type());
+        EXPECT_EQ(package11::record().materialsSet, package11::record().materialsUnset);
+        broker.reset();
+    }
 }
 
 }  // namespace
