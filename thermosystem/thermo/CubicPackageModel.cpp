@@ -8,6 +8,7 @@
 
 #include "CubicProperties.h"
 #include "EosFlash.h"
+#include "ForwardingMixtureModel.h"
 #include "ThermoError.h"
 
 namespace thermo {
@@ -39,39 +40,9 @@ RootChoice rootOf(Phase phase) noexcept
     return phase == Phase::Liquid ? RootChoice::Liquid : RootChoice::Vapor;
 }
 
-class CubicMixtureModel final : public MixtureModel {
+class CubicMixtureModel final : public ForwardingMixtureModel<EosMixture> {
 public:
-    explicit CubicMixtureModel(EosMixture mixture) : m_mixture(std::move(mixture)) {}
-
-    std::size_t size() const noexcept override { return m_mixture.size(); }
-
-    FlashResult flashTP(const std::vector<double>& z, double t, double p) const override
-    {
-        return thermo::flashTP(m_mixture, z, t, p);
-    }
-    FlashResult flashPVF(const std::vector<double>& z, double p, double vf) const override
-    {
-        return thermo::flashPVF(m_mixture, z, p, vf);
-    }
-    FlashResult flashTVF(const std::vector<double>& z, double t, double vf) const override
-    {
-        return thermo::flashTVF(m_mixture, z, t, vf);
-    }
-    FlashResult flashPH(const std::vector<double>& z, double p, double h) const override
-    {
-        return thermo::flashPH(m_mixture, z, p, h);
-    }
-    FlashResult flashPS(const std::vector<double>& z, double p, double s) const override
-    {
-        return thermo::flashPS(m_mixture, z, p, s);
-    }
-
-    std::vector<double> calculateProperty(const PropertyDefinition& property, PhaseLabel phase,
-                                          CalculationType type, double t, double p,
-                                          const std::vector<double>& x) const override
-    {
-        return thermo::calculateProperty(m_mixture, property, phase, type, t, p, x);
-    }
+    using ForwardingMixtureModel::ForwardingMixtureModel;
 
     Reliability reliability(const PropertyDefinition* property,
                             const ValidityState& state) const override
@@ -94,9 +65,6 @@ public:
             for (std::size_t j = 0; j < n; ++j) result.dn[i * n + j] = r.lnPhiN[i][j] / total;
         return result;
     }
-
-private:
-    EosMixture m_mixture;
 };
 
 class CubicModel final : public PackageModel {

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "ForwardingMixtureModel.h"
 #include "NamedConstants.h"
 #include "PhaseModel.h"
 #include "ThermoError.h"
@@ -36,39 +37,9 @@ const PureComponent& componentAt(std::size_t i)
     return allComponents().first[i];
 }
 
-class IdealMixtureModel final : public MixtureModel {
+class IdealMixtureModel final : public ForwardingMixtureModel<IdealMixture> {
 public:
-    explicit IdealMixtureModel(IdealMixture mixture) : m_mixture(std::move(mixture)) {}
-
-    std::size_t size() const noexcept override { return m_mixture.size(); }
-
-    FlashResult flashTP(const std::vector<double>& z, double t, double p) const override
-    {
-        return thermo::flashTP(m_mixture, z, t, p);
-    }
-    FlashResult flashPVF(const std::vector<double>& z, double p, double vf) const override
-    {
-        return thermo::flashPVF(m_mixture, z, p, vf);
-    }
-    FlashResult flashTVF(const std::vector<double>& z, double t, double vf) const override
-    {
-        return thermo::flashTVF(m_mixture, z, t, vf);
-    }
-    FlashResult flashPH(const std::vector<double>& z, double p, double h) const override
-    {
-        return thermo::flashPH(m_mixture, z, p, h);
-    }
-    FlashResult flashPS(const std::vector<double>& z, double p, double s) const override
-    {
-        return thermo::flashPS(m_mixture, z, p, s);
-    }
-
-    std::vector<double> calculateProperty(const PropertyDefinition& property, PhaseLabel phase,
-                                          CalculationType type, double t, double p,
-                                          const std::vector<double>& x) const override
-    {
-        return thermo::calculateProperty(m_mixture, property, phase, type, t, p, x);
-    }
+    using ForwardingMixtureModel::ForwardingMixtureModel;
 
     Reliability reliability(const PropertyDefinition* property,
                             const ValidityState& state) const override
@@ -91,9 +62,6 @@ public:
         }
         return result;
     }
-
-private:
-    IdealMixture m_mixture;
 };
 
 class IdealModel final : public PackageModel {
