@@ -26,7 +26,8 @@ public:
     // A new broker with these components and the package of that name, in the default property
     // server's mode, or with the property server `server` (a ProgID) when one is given.
     ComPtr<IThermoBroker> broker(const std::vector<std::string>& components,
-                                 const wchar_t* package = L"Ideal", const wchar_t* server = nullptr);
+                                 const wchar_t* package = L"Ideal",
+                                 const wchar_t* server = nullptr);
     ComPtr<ICapeThermoMaterialObject> material(IThermoBroker* broker);
 
 private:

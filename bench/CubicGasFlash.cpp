@@ -10,8 +10,8 @@
 namespace {
 
 // The natural gas of docs/THERMODYNAMICS.md's speed table.
-const std::vector<std::string> kGas = {"nitrogen",  "carbon dioxide", "methane",    "ethane",
-                                       "propane",   "isobutane",      "n-butane",   "isopentane",
+const std::vector<std::string> kGas = {"nitrogen",  "carbon dioxide", "methane",  "ethane",
+                                       "propane",   "isobutane",      "n-butane", "isopentane",
                                        "n-pentane", "n-hexane"};
 const std::vector<double> kGasFeed = {0.02, 0.01, 0.83, 0.06, 0.03, 0.01, 0.01, 0.005, 0.005, 0.02};
 

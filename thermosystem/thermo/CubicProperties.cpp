@@ -124,25 +124,15 @@ std::vector<double> calculateProperty(const EosMixture& mixture, const PropertyD
                                       PhaseLabel label, CalculationType type, double t, double p,
                                       const std::vector<double>& x)
 {
-    requirePositive("temperature", t, "K");
-    requirePositive("pressure", p, "Pa");
+    requireCalculable(property, label, t, p);
     const std::string labelName = phaseLabelName(label);
-    if (label == PhaseLabel::Overall && !property.phaseIndependent)
-        throw ThermoError(Failure::InvalidInput,
-                          std::string(property.name) +
-                              " is calculated for the Vapor or the Liquid phase, not Overall");
     const std::vector<double> composition =
         needsComposition(property, type)
             ? normalizedComposition(x, mixture.size(), labelName + " composition")
             : std::vector<double>();
     const RootChoice root = label == PhaseLabel::Liquid ? RootChoice::Liquid : RootChoice::Vapor;
     std::vector<double> values = compute(mixture, property, root, type, t, p, composition);
-    for (double value : values)
-        if (!std::isfinite(value))
-            throw ThermoError(Failure::NotFinite, std::string(property.name) + " of the " +
-                                                      labelName + " phase at " + formatNumber(t) +
-                                                      " K and " + formatNumber(p) +
-                                                      " Pa is not a finite number");
+    requireFiniteValues(values, property, label, t, p);
     return values;
 }
 

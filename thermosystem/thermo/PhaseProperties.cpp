@@ -133,18 +133,34 @@ bool needsComposition(const PropertyDefinition& property, CalculationType type) 
     return type == CalculationType::Mixture && property.readsComposition;
 }
 
+void requireCalculable(const PropertyDefinition& property, PhaseLabel phase, double t, double p)
+{
+    requirePositive("temperature", t, "K");
+    requirePositive("pressure", p, "Pa");
+    if (phase == PhaseLabel::Overall && !property.phaseIndependent)
+        throw ThermoError(Failure::InvalidInput,
+                          std::string(property.name) +
+                              " is calculated for the Vapor or the Liquid phase, not Overall");
+}
+
+void requireFiniteValues(const std::vector<double>& values, const PropertyDefinition& property,
+                         PhaseLabel phase, double t, double p)
+{
+    for (double value : values)
+        if (!std::isfinite(value))
+            throw ThermoError(Failure::NotFinite,
+                              std::string(property.name) + " of the " + phaseLabelName(phase) +
+                                  " phase at " + formatNumber(t) + " K and " + formatNumber(p) +
+                                  " Pa is not a finite number");
+}
+
 std::vector<double> calculateProperty(const IdealMixture& mixture,
                                       const PropertyDefinition& property, PhaseLabel label,
                                       CalculationType type, double t, double p,
                                       const std::vector<double>& x)
 {
-    requirePositive("temperature", t, "K");
-    requirePositive("pressure", p, "Pa");
+    requireCalculable(property, label, t, p);
     const std::string labelName = phaseLabelName(label);
-    if (label == PhaseLabel::Overall && !property.phaseIndependent)
-        throw ThermoError(Failure::InvalidInput,
-                          std::string(property.name) +
-                              " is calculated for the Vapor or the Liquid phase, not Overall");
     const Phase phase = label == PhaseLabel::Vapor ? Phase::Vapor : Phase::Liquid;
     if (phase == Phase::Liquid &&
         (property.id == PropertyId::Volume || property.id == PropertyId::Density))
@@ -158,12 +174,7 @@ std::vector<double> calculateProperty(const IdealMixture& mixture,
             : std::vector<double>();
 
     std::vector<double> values = compute(mixture, property.id, phase, type, t, p, composition);
-    for (double value : values)
-        if (!std::isfinite(value))
-            throw ThermoError(Failure::NotFinite, std::string(property.name) + " of the " +
-                                                      labelName + " phase at " + formatNumber(t) +
-                                                      " K and " + formatNumber(p) +
-                                                      " Pa is not a finite number");
+    requireFiniteValues(values, property, label, t, p);
     return values;
 }
 

@@ -74,6 +74,13 @@ std::vector<double> calculateProperty(const IdealMixture& mixture,
                                       CalculationType type, double t, double p,
                                       const std::vector<double>& x);
 
+// What every model's calculateProperty checks first: T and P positive, and "Overall" only for a
+// property that is the same in every phase (ThermoError(InvalidInput)).
+void requireCalculable(const PropertyDefinition& property, PhaseLabel phase, double t, double p);
+// Throws ThermoError(NotFinite) naming the property, phase and state if a value is not finite.
+void requireFiniteValues(const std::vector<double>& values, const PropertyDefinition& property,
+                         PhaseLabel phase, double t, double p);
+
 // How far a property's value at t can be trusted, as ValidityCheck reports it.
 enum class Reliability {
     Valid = 0,         // inside the ranges of every correlation used

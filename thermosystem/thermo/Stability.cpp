@@ -27,8 +27,8 @@ struct TrialOutcome {
 struct TrialStorage {
     std::vector<double> w, x, next;  // amounts, mole fractions (the trial's composition), next w
     ResidualPhase phase;
-    std::vector<std::size_t> present;         // the components of the feed
-    std::vector<double> step;                 // gradient, then the Newton step in alpha
+    std::vector<std::size_t> present;          // the components of the feed
+    std::vector<double> step;                  // gradient, then the Newton step in alpha
     std::vector<std::vector<double>> hessian;  // over the present components
 };
 
@@ -51,8 +51,8 @@ bool newtonStep(const std::vector<double>& d, TrialStorage& s)
         for (std::size_t b = 0; b < m; ++b) {
             const std::size_t j = s.present[b];
             // lnPhiN is for one mole of the trial's composition: scaled to its amount.
-            s.hessian[a][b] = (a == b ? 1.0 : 0.0) +
-                              root * std::sqrt(s.w[j]) * s.phase.lnPhiN[i][j] / total;
+            s.hessian[a][b] =
+                (a == b ? 1.0 : 0.0) + root * std::sqrt(s.w[j]) * s.phase.lnPhiN[i][j] / total;
         }
     }
     if (!solveLinearInPlace(s.hessian, s.step)) return false;
@@ -119,8 +119,13 @@ StabilityResult testStability(const EosMixture& mixture, const std::vector<doubl
 StabilityResult testStability(FlashWork& work, const std::vector<double>& z, double t, double p)
 {
     const std::size_t size = z.size();
-    TrialStorage storage{std::vector<double>(size), std::vector<double>(size),
-                         std::vector<double>(size), ResidualPhase{}, {}, {}, {}};
+    TrialStorage storage{std::vector<double>(size),
+                         std::vector<double>(size),
+                         std::vector<double>(size),
+                         ResidualPhase{},
+                         {},
+                         {},
+                         {}};
     for (std::size_t i = 0; i < size; ++i)
         if (z[i] > 0) storage.present.push_back(i);
     storage.step.resize(storage.present.size());
