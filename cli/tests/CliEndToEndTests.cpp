@@ -416,7 +416,9 @@ TEST_F(CliTest, DefineChecksComponentsAndPhasesAndDeleteRemoves)
     EXPECT_TRUE(contains(second.out, "  It was: Ideal: water, methanol; Vapor, Liquid.\n"))
         << second.out;
     EXPECT_TRUE(contains(second.out, "  Kept its description: first version\n")) << second.out;
-    EXPECT_TRUE(contains(cli({L"show", L"Twice"}).out, "Description       first version\n"));
+    const ProgramRun shown = cli({L"show", L"Twice"});
+    EXPECT_TRUE(contains(shown.out, "Description       first version\n")) << shown.exitCode << "\n"
+                                                                          << shown.out << shown.err;
 
     const ProgramRun deleted = cli({L"delete", L"Twice"});
     EXPECT_EQ(0u, deleted.exitCode) << deleted.err;

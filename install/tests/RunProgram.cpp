@@ -184,9 +184,18 @@ ProgramRun runProgram(const std::wstring& path, const std::vector<std::wstring>&
     startup.hStdOutput = out.handle();
     startup.hStdError = err.handle();
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
-        const DWORD error = GetLastError();
+    // Wine now and then fails to start a process on a loaded machine (error 1359, an internal
+    // error): a start is tried three times before the test hears of it.
+    bool started = false;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0) Sleep(200);
+        started =
+            CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                           directory.empty() ? nullptr : directory.c_str(), &startup, &process);
+        if (!started) error = GetLastError();
+    }
+    if (!started) {
         return {~0u, "",
                 "CreateProcess failed for " + narrow(path) + " (error " + std::to_string(error) +
                     ")",
