@@ -207,24 +207,23 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::CheckEquilibriumSpec(VARIANT specific
                                                                 BSTR solutionType,
                                                                 VARIANT_BOOL* isSupported)
 {
-    return reported11("ICapeThermoEquilibriumRoutine", IID_ICapeThermoEquilibriumRoutine,
-                      "CheckEquilibriumSpec", [&]() -> HRESULT {
-                          if (!isSupported) return fail(E_POINTER, "the output argument is NULL");
-                          ComPtr<bridge::IBridgedPackage> bridged;
-                          HRESULT hr = bridgedPackage(bridged);
-                          if (FAILED(hr)) return hr;
-                          if (hr == S_OK)
-                              return checkEquilibriumOfPackage11(*bridged.get(), specification1,
-                                                                 specification2, solutionType,
-                                                                 isSupported);
-                          const char* flashType = nullptr;
-                          CString why;
-                          hr = flashOfConditions(specification1, specification2, solutionType,
-                                                 flashType, why);
-                          if (FAILED(hr) && why.IsEmpty()) return hr;
-                          *isSupported = SUCCEEDED(hr) ? VARIANT_TRUE : VARIANT_FALSE;
-                          return S_OK;
-                      });
+    return reported11(
+        "ICapeThermoEquilibriumRoutine", IID_ICapeThermoEquilibriumRoutine, "CheckEquilibriumSpec",
+        [&]() -> HRESULT {
+            if (!isSupported) return fail(E_POINTER, "the output argument is NULL");
+            ComPtr<bridge::IBridgedPackage> bridged;
+            HRESULT hr = bridgedPackage(bridged);
+            if (FAILED(hr)) return hr;
+            if (hr == S_OK)
+                return checkEquilibriumOfPackage11(*bridged.get(), specification1, specification2,
+                                                   solutionType, isSupported);
+            const char* flashType = nullptr;
+            CString why;
+            hr = flashOfConditions(specification1, specification2, solutionType, flashType, why);
+            if (FAILED(hr) && why.IsEmpty()) return hr;
+            *isSupported = SUCCEEDED(hr) ? VARIANT_TRUE : VARIANT_FALSE;
+            return S_OK;
+        });
 }
 
 HRESULT CMaterialObject::packageLabels(const bridge::PackagePhases& package, const VARIANT& labels,
@@ -245,6 +244,21 @@ HRESULT CMaterialObject::packageLabels(const bridge::PackagePhases& package, con
     return S_OK;
 }
 
+// The phase asked for is there, as the caller says.
+HRESULT CMaterialObject::singlePhaseScope(const bridge::PackagePhases& package, BSTR phaseLabel,
+                                          Bstr& labelText, bridge::PackageScope& scope)
+{
+    CString label;
+    const HRESULT hr = packageLabelOf(package, bridge::textOf(phaseLabel), label);
+    if (FAILED(hr)) return hr;
+    labelText = Bstr::fromAnsi(label);
+    if (!labelText.valid()) return E_OUTOFMEMORY;
+    CStringArray present;
+    present.Add(label);
+    allow(scope, present, CAPE_ATEQUILIBRIUM);
+    return S_OK;
+}
+
 HRESULT STDMETHODCALLTYPE CMaterialObject::CalcSinglePhaseProp(VARIANT props, BSTR phaseLabel)
 {
     return reported11(
@@ -254,17 +268,10 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::CalcSinglePhaseProp(VARIANT props, BS
             HRESULT hr = bridgedPackage(bridged);
             if (FAILED(hr)) return hr;
             if (hr == S_OK) {
-                const auto phases = bridged->packagePhases();
-                CString label;
-                hr = packageLabelOf(*phases, bridge::textOf(phaseLabel), label);
-                const Bstr labelText = Bstr::fromAnsi(label);
-                if (SUCCEEDED(hr) && !labelText.valid()) hr = E_OUTOFMEMORY;
-                if (FAILED(hr)) return hr;
-                // The phase asked for is there, as the caller says.
+                Bstr labelText;
                 bridge::PackageScope scope;
-                CStringArray present;
-                present.Add(label);
-                allow(scope, present, CAPE_ATEQUILIBRIUM);
+                hr = singlePhaseScope(*bridged->packagePhases(), phaseLabel, labelText, scope);
+                if (FAILED(hr)) return hr;
                 return callPackage11<ICapeThermoPropertyRoutine>(
                     *bridged.get(), IID_ICapeThermoPropertyRoutine, "ICapeThermoPropertyRoutine",
                     "CalcSinglePhaseProp", scope, [&](ICapeThermoPropertyRoutine& routine) {
@@ -483,15 +490,10 @@ HRESULT STDMETHODCALLTYPE CMaterialObject::CalcAndGetLnPhi(BSTR phaseLabel, doub
                             "fugacity coefficients at given conditions are calculated only by a "
                             "CAPE-OPEN 1.1 package; the package behind this material answers "
                             "CAPE-OPEN 0.9.3: use CalcSinglePhaseProp");
-            CString label;
-            hr = packageLabelOf(*bridged->packagePhases(), bridge::textOf(phaseLabel), label);
-            const Bstr labelText = Bstr::fromAnsi(label);
-            if (SUCCEEDED(hr) && !labelText.valid()) hr = E_OUTOFMEMORY;
-            if (FAILED(hr)) return hr;
+            Bstr labelText;
             bridge::PackageScope scope;
-            CStringArray present;
-            present.Add(label);
-            allow(scope, present, CAPE_ATEQUILIBRIUM);
+            hr = singlePhaseScope(*bridged->packagePhases(), phaseLabel, labelText, scope);
+            if (FAILED(hr)) return hr;
             Variant made[4];
             VARIANT* outputs[] = {lnPhi, lnPhiDT, lnPhiDP, lnPhiDn};
             hr = callPackage11<ICapeThermoPropertyRoutine>(

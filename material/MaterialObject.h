@@ -24,6 +24,7 @@
 #include "FailureReport.h"
 #include "ForwardedUnknown.h"
 #include "PackagePhases.h"
+#include "Bstr.h"
 #include "PackageScope.h"
 #include "PhaseFractionWatch.h"
 #include "PhasePropSet.h"
@@ -238,6 +239,10 @@ private:
     // package has no such phase.
     HRESULT packageLabelOf(const bridge::PackagePhases& package, const CString& label,
                            CString& packageLabel);
+    // The package's label of the one phase a caller names, as text for the package, and the
+    // request's scope with that phase present.
+    HRESULT singlePhaseScope(const bridge::PackagePhases& package, BSTR phaseLabel, Bstr& labelText,
+                             bridge::PackageScope& scope);
     // A 1.1 flash's two conditions with their phase labels turned into the package's; false when
     // one is not a list of texts or names a phase the package lacks.
     bool packageConditions(const bridge::PackagePhases& package, const VARIANT& specification1,
@@ -304,8 +309,7 @@ private:
 
     // Stores one mixture value, noting a phase fraction for CalcEquilibrium.
     void storeMixtureValue(const CPhasePropSet::Slot& slot, double value);
-    void markAbsentPhases(const CStringArray& phaseIds,
-                          const PhaseFractionWatch::Written& written);
+    void markAbsentPhases(const CStringArray& phaseIds, const PhaseFractionWatch::Written& written);
 
     // The broker's own interface, asked for at every call and released when the holder goes.
     // Failures here and below note their cause.
