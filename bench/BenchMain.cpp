@@ -4,6 +4,7 @@
 #include <psapi.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -195,49 +196,31 @@ void tableSizes(std::vector<Row>& rows)
     }
 }
 
-void bridgedMemoryGrowth(BridgedFlash& flash)
+// Private bytes before and after `calls` calls, once `settle` calls have let pools and caches
+// settle: what the calls leave behind.
+void reportGrowth(const char* what, int settle, int calls, const std::function<void(int)>& call)
 {
-    for (int i = 0; i < 1000; ++i) flash.direct11();  // pools and caches settle first
+    for (int i = 0; i < settle; ++i) call(i);
     const SIZE_T before = privateBytes();
-    constexpr int kCalls = 20000;
-    for (int i = 0; i < kCalls; ++i) flash.direct11();
+    for (int i = 0; i < calls; ++i) call(i);
     const SIZE_T after = privateBytes();
-    std::printf("%d 1.1 CalcEquilibrium TP through our material with the bridged 1.1 package: "
-                "private bytes %llu before, %llu after, growth %lld bytes\n",
-                kCalls, static_cast<unsigned long long>(before),
-                static_cast<unsigned long long>(after),
+    std::printf("%d %s: private bytes %llu before, %llu after, growth %lld bytes\n", calls, what,
+                static_cast<unsigned long long>(before), static_cast<unsigned long long>(after),
                 static_cast<long long>(after) - static_cast<long long>(before));
 }
 
-void memoryGrowth(BenchSession& session)
+void memoryGrowth(BenchSession& session, BridgedFlash& bridged)
 {
     StreamOfN stream(session, 10);
-    for (int i = 0; i < 10000; ++i) stream.mixedCall(i);  // pools and caches settle first
-    const SIZE_T before = privateBytes();
-    constexpr int kCalls = 1000000;
-    for (int i = 0; i < kCalls; ++i) stream.mixedCall(i);
-    const SIZE_T after = privateBytes();
-    std::printf("\n%d mixed calls (GetProp, SetProp, SetIndependentVar, GetIndependentVar): "
-                "private bytes %llu before, %llu after, growth %lld bytes\n",
-                kCalls, static_cast<unsigned long long>(before),
-                static_cast<unsigned long long>(after),
-                static_cast<long long>(after) - static_cast<long long>(before));
-}
-
-// A flash through the material object, both versions in turn, must leave nothing behind.
-void cubicMemoryGrowth(BenchSession& session)
-{
+    std::printf("\n");
+    reportGrowth("mixed calls (GetProp, SetProp, SetIndependentVar, GetIndependentVar)", 10000,
+                 1000000, [&](int i) { stream.mixedCall(i); });
+    // A flash through the material object, both versions in turn, must leave nothing behind.
     CubicGasFlash flash(session, kGasConditions[0]);
-    for (int i = 0; i < 200; ++i) flash.through093(), flash.through11();
-    const SIZE_T before = privateBytes();
-    constexpr int kFlashes = 2000;
-    for (int i = 0; i < kFlashes; ++i) flash.through093(), flash.through11();
-    const SIZE_T after = privateBytes();
-    std::printf("%d Peng-Robinson flashes through the material object (0.9.3 and 1.1 each): "
-                "private bytes %llu before, %llu after, growth %lld bytes\n",
-                kFlashes, static_cast<unsigned long long>(before),
-                static_cast<unsigned long long>(after),
-                static_cast<long long>(after) - static_cast<long long>(before));
+    reportGrowth("Peng-Robinson flashes through the material object (0.9.3 and 1.1 each)", 200,
+                 2000, [&](int) { flash.through093(), flash.through11(); });
+    reportGrowth("1.1 CalcEquilibrium TP through our material with the bridged 1.1 package", 1000,
+                 20000, [&](int) { bridged.direct11(); });
 }
 
 }  // namespace
@@ -266,8 +249,6 @@ int main()
                 "targets are this architecture's.\n",
                 kPairs);
     print(rows);
-    memoryGrowth(session);
-    cubicMemoryGrowth(session);
-    bridgedMemoryGrowth(bridged);
+    memoryGrowth(session, bridged);
     return 0;
 }
